@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "formula/reporter.h"
+#include "formula/stored_real.h"
+
+namespace formula {
+
+// The two integers of the graph frame that the logarithm of 0 needs: it gives
+// OriginY - AreaHeight, the distance from the origin down to the area's lower edge, negated.
+struct FrameRows {
+    int OriginY = 240;
+    int AreaHeight = 480;
+};
+
+// 0.0001 for a zero divisor, otherwise X.
+StoredReal SafeDivisor(StoredReal x);
+
+// Base to the power N by repeated multiplication, stopped once the partial product,
+// the base or the step count reaches the square root of 2^31 - 1.
+StoredReal RaiseToPower(std::int32_t n, StoredReal base);
+
+// A Op B for the operator codes + - * \ ^. A zero divisor reports "قسمة على الصفر"
+// and gives 300. Throws EvaluationError for a result out of range, an exponent outside
+// the 32-bit range, or a code that is not an operator.
+StoredReal ApplyOperator(char op, StoredReal a, StoredReal b, ErrorReporter& reporter);
+
+// The function of a function code applied to X. Throws EvaluationError for a code
+// that is not a function code.
+StoredReal ApplyFunction(char code, StoredReal x, const FrameRows& frame);
+
+}  // namespace formula

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "formula/notation.h"
+#include "formula/reporter.h"
+
+namespace formula {
+
+// The longest corrected formula the checker accepts.
+inline constexpr std::size_t kMaxFormulaLength = 252;
+
+// Checks a corrected formula. coded receives the coded formula (always); every finding
+// is one box through ReportFormulaError. Clears reporter.FormulaError first and returns
+// it at the end: true when at least one finding was reported.
+bool FindError(Text formula, Text& coded, ErrorReporter& reporter);
+
+// The checker's messages (code page 1256), each shown after "خطأ".
+namespace msg {
+std::string_view emptyFormula();        // الصيغة فارغة
+std::string_view formulaTooLong();      // الصيغة أطول من 252 حرفاً
+std::string_view divisionByZero();      // قسمة على الصفر
+}  // namespace msg
+
+}  // namespace formula
