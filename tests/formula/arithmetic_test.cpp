@@ -1,0 +1,174 @@
+#include "formula/arithmetic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "formula/errors.h"
+#include "formula/notation.h"
+#include "test_text.h"
+
+using formula::EvaluationError;
+using formula::EvaluationFailure;
+using formula::StoredReal;
+
+namespace {
+
+StoredReal s(long double v) {
+    return StoredReal::fromExtended(v);
+}
+
+long double stored(long double v) {
+    return s(v).extended();
+}
+
+EvaluationFailure failureOf(auto&& f) {
+    try {
+        f();
+    } catch (const EvaluationError& e) {
+        return e.failure();
+    }
+    ADD_FAILURE() << "no evaluation error";
+    return EvaluationFailure::Empty;
+}
+
+TEST(SafeDivisor, ReplacesOnlyZero) {
+    EXPECT_EQ(formula::SafeDivisor(s(0)).toDouble(), 9.99999999999889866e-5);
+    EXPECT_EQ(formula::SafeDivisor(s(-3)).extended(), -3.0L);
+}
+
+struct OperatorCase {
+    const char* name;
+    char op;
+    long double a;
+    long double b;
+    long double expected;
+    int boxes;
+};
+
+class ApplyOperator : public ::testing::TestWithParam<OperatorCase> {};
+
+TEST_P(ApplyOperator, Computes) {
+    const auto& c = GetParam();
+    formula::CollectingReporter reporter;
+    const StoredReal r = formula::ApplyOperator(c.op, s(c.a), s(c.b), reporter);
+    EXPECT_EQ(r.extended(), stored(c.expected)) << c.name;
+    EXPECT_EQ(reporter.boxes.size(), static_cast<std::size_t>(c.boxes)) << c.name;
+    EXPECT_EQ(reporter.FormulaError, c.boxes > 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ApplyOperator,
+    ::testing::Values(
+        OperatorCase{"subtract", '-', 5, 3, 2, 0}, OperatorCase{"add", '+', 0.1L, 0.2L, 0.3L, 0},
+        OperatorCase{"divide", '\\', 7, 2, 3.5L, 0},
+        OperatorCase{"divide by zero gives 300", '\\', 7, 0, 300, 1},
+        OperatorCase{"negative cube", '^', -2, 3, -8, 0},
+        OperatorCase{"exponent truncated toward zero", '^', 2, -1.5L, 0.5L, 0},
+        OperatorCase{"fractional exponent is zero", '^', 2, 0.5L, 1, 0},
+        OperatorCase{"exponent 3.9 is 3", '^', 2, 3.9L, 8, 0},
+        OperatorCase{"zero to minus one", '^', 0, -1, 10000, 0},
+        OperatorCase{"stops past the bound", '^', 10, 6, 1e5L, 0},
+        OperatorCase{"base beyond the bound", '^', 50000, 2, 1, 0},
+        OperatorCase{"one to a billion", '^', 1, 1e9L, 1, 0},
+        OperatorCase{"tiny product is zero", '*', 1e-30L, 1e-20L, 0, 0},
+        OperatorCase{"most negative exponent", '^', 2, -2147483648.0L, stored(1.0L / 0x1p16L),
+                     0}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return n;
+    });
+
+TEST(ApplyOperator, DivisionByZeroShowsItsBox) {
+    formula::CollectingReporter reporter;
+    (void)formula::ApplyOperator('\\', s(7), s(0), reporter);
+    ASSERT_EQ(reporter.boxes.size(), 1u);
+    EXPECT_EQ(formula_test::utf8(reporter.boxes[0]), "خطأقسمة على الصفر");
+}
+
+TEST(ApplyOperator, FailuresRaise) {
+    formula::CollectingReporter r;
+    EXPECT_EQ(failureOf([&] { formula::ApplyOperator('*', s(1e30L), s(1e10L), r); }),
+              EvaluationFailure::Overflow);
+    EXPECT_EQ(failureOf([&] { formula::ApplyOperator('\\', s(1e30L), s(1e-30L), r); }),
+              EvaluationFailure::Overflow);
+    EXPECT_EQ(failureOf([&] { formula::ApplyOperator('^', s(2), s(3e9L), r); }),
+              EvaluationFailure::InvalidOperation);
+    EXPECT_EQ(failureOf([&] { formula::ApplyOperator('^', s(2), s(-2147483649.0L), r); }),
+              EvaluationFailure::InvalidOperation);
+    // A negative power of a tiny base: the reciprocal is out of range.
+    EXPECT_EQ(failureOf([&] { formula::ApplyOperator('^', s(0x1p-127L), s(-1), r); }),
+              EvaluationFailure::Overflow);
+}
+
+TEST(RaiseToPower, BoundIsTheStoredSquareRootOf2To31) {
+    // 46340.950001060962677001953125 is never multiplied in; anything below it is.
+    const long double bound = 46340.950001060962677001953125L;
+    EXPECT_EQ(formula::RaiseToPower(2, s(bound)).extended(), 1.0L);
+    const long double below = bound - 0x1p-24L;  // one stored unit less
+    EXPECT_EQ(formula::RaiseToPower(2, s(below)).extended(), stored(below * below));
+    // Exactly 46340 multiplications at most.
+    EXPECT_EQ(formula::RaiseToPower(2147483647, s(-1)).extended(), 1.0L);
+    EXPECT_EQ(formula::RaiseToPower(46341, s(-1)).extended(), 1.0L);
+    EXPECT_EQ(formula::RaiseToPower(46339, s(-1)).extended(), -1.0L);
+}
+
+struct FunctionCase {
+    const char* name;
+    const char* code;  // UTF-8 function code
+    long double x;
+    long double expected;
+};
+
+class ApplyFunction : public ::testing::TestWithParam<FunctionCase> {};
+
+TEST_P(ApplyFunction, Computes) {
+    const auto& c = GetParam();
+    const formula::FrameRows frame{240, 480};
+    const char code = formula_test::cp(c.code).at(0);
+    EXPECT_EQ(formula::ApplyFunction(code, s(c.x), frame).extended(), stored(c.expected))
+        << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ApplyFunction,
+    ::testing::Values(
+        FunctionCase{"log of zero is minus the rows below the origin", "ل", 0, -240},
+        FunctionCase{"log of negative is zero", "ل", -1, 0},
+        FunctionCase{"log", "ل", 2, std::log(2.0L)},
+        FunctionCase{"root of negative", "ذ", -4, 0}, FunctionCase{"root of zero", "ذ", 0, 0},
+        FunctionCase{"root", "ذ", 2, std::sqrt(2.0L)},
+        FunctionCase{"exp clamped above", "ي", 60, std::exp(50.0L)},
+        FunctionCase{"exp clamped below", "ي", -50, std::exp(-50.0L)},
+        FunctionCase{"exp", "ي", 1, std::exp(1.0L)}, FunctionCase{"tan of zero", "ظ", 0, 0},
+        FunctionCase{"atan of one", "ع", 1, std::numbers::pi_v<long double> / 4},
+        FunctionCase{"abs", "|", -2.5L, 2.5L}, FunctionCase{"sine", "ح", 3, std::sin(3.0L)},
+        FunctionCase{"cosine", "ت", 3, std::cos(3.0L)},
+        FunctionCase{"sine of a huge value is zero", "ح", 0x1p63L, 0},
+        FunctionCase{"cosine of a huge value is zero", "ت", -0x1p64L, 0},
+        FunctionCase{"tangent of a huge value is zero", "ظ", 0x1p70L, 0}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return n;
+    });
+
+TEST(ApplyFunction, TangentDividesByTheStoredCosine) {
+    const long double x = 1.5L;
+    const long double c = stored(std::cos(x));
+    EXPECT_EQ(formula::ApplyFunction(formula::ch::Tan, s(x), {}).extended(),
+              stored(std::sin(x) / c));
+    // The documented constants of the exponential's clamp.
+    EXPECT_NEAR(formula::ApplyFunction(formula::ch::Exp, s(50), {}).toDouble(), 5.1847055286e21,
+                1e11);
+    EXPECT_NEAR(formula::ApplyFunction(formula::ch::Exp, s(-51), {}).toDouble(), 1.9287498480e-22,
+                1e-31);
+}
+
+}  // namespace

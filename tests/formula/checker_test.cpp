@@ -1,0 +1,121 @@
+#include "formula/checker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_text.h"
+
+using formula_test::cp;
+using formula_test::utf8;
+
+namespace {
+
+struct CheckCase {
+    const char* formula;  // corrected formula, UTF-8
+    std::vector<std::string> messages;
+};
+
+std::vector<std::string> check(const std::string& formula, std::string* coded = nullptr) {
+    formula::CollectingReporter reporter;
+    std::string out;
+    const bool error = formula::FindError(formula, out, reporter);
+    EXPECT_EQ(error, !reporter.boxes.empty());
+    EXPECT_EQ(reporter.FormulaError, error);
+    if (coded) *coded = out;
+    std::vector<std::string> messages;
+    for (const auto& box : utf8(reporter.boxes)) {
+        EXPECT_EQ(box.rfind("خطأ", 0), 0u) << "every box starts with خطأ";
+        messages.push_back(box.substr(std::string("خطأ").size()));
+    }
+    return messages;
+}
+
+class FindError : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(FindError, ReportsEachFinding) {
+    EXPECT_EQ(check(cp(GetParam().formula)), GetParam().messages) << GetParam().formula;
+}
+
+const std::string kStrayOpen = "في الأقواس والعملية السابقة لها";
+const std::string kNoOperatorAfterClose = "قوس مغلق دون عملية بعده";
+const std::string kOperatorBeforeClose = "قوس مغلق مسبوق بعملية";
+const std::string kTwoOperators = "يوجد عمليتان";
+
+INSTANTIATE_TEST_SUITE_P(
+    Valid, FindError,
+    ::testing::Values(CheckCase{"جـا(س)+2", {}}, CheckCase{"جـا(جـا(س))", {}},
+                      CheckCase{"2*س^2+3*س-1", {}}, CheckCase{"لـغ(|||(س)+1)\\(س^2+1)", {}},
+                      CheckCase{"-[س]+{2}", {}}, CheckCase{"2+", {}}, CheckCase{".5+5.", {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Brackets, FindError,
+    ::testing::Values(
+        CheckCase{"2(س)", {kStrayOpen}}, CheckCase{"(س)2", {kNoOperatorAfterClose}},
+        CheckCase{"(س+)", {kOperatorBeforeClose}},
+        CheckCase{"(س)(س)", {kNoOperatorAfterClose, kStrayOpen}},
+        CheckCase{"س)+1", {"يوجد \")\" مفقود", "يوجد \")\" مفقود", "يوجد \")\" مفقود"}},
+        CheckCase{"(س+1", {"يوجد \"(\" مفقود"}}, CheckCase{"[س", {"يوجد \"[\" مفقود"}},
+        // fewer "}" than "{" names the "{" that has no partner
+        CheckCase{"{س", {"يوجد \"{\" مفقود"}}, CheckCase{"س}", {"يوجد \"}\" مفقود"}},
+        // each kind is balanced on its own
+        CheckCase{"(س]", {"يوجد \"]\" مفقود", "يوجد \"(\" مفقود"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, FindError,
+    ::testing::Values(CheckCase{"س*-1", {kTwoOperators}},
+                      CheckCase{"س+-*1", {kTwoOperators, kTwoOperators}},
+                      // a character outside the language ends the check at once
+                      CheckCase{"2+ب", {"في الصيغة يوجد بـ "}},
+                      CheckCase{"2+ب)(**", {"في الصيغة يوجد بـ "}},
+                      // every character after a function code is looked at too
+                      CheckCase{"جتا س", {"في الصيغة يوجد  ـ "}},
+                      CheckCase{"جا (س)", {"في الصيغة يوجد جـ "}},
+                      CheckCase{"ظا(س)", {"في الصيغة يوجد اـ "}}, CheckCase{"", {"الصيغة فارغة"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    IllFormedTerms, FindError,
+    ::testing::Values(
+        CheckCase{"ح", {"لا يوجد قوس بعد اسم الدالة"}},
+        CheckCase{"جـاجـا(س)", {"لا يوجد قوس بعد اسم الدالة", "لا توجد عملية قبل اسم الدالة"}},
+        CheckCase{"2جـا(س)", {"لا توجد عملية قبل اسم الدالة"}},
+        CheckCase{"(س)جـا(س)", {kNoOperatorAfterClose, "لا توجد عملية قبل اسم الدالة"}},
+        CheckCase{"2س", {"لا توجد عملية بجانب س"}}, CheckCase{"سس", {"لا توجد عملية بجانب س"}},
+        CheckCase{"س.5", {"لا توجد عملية بجانب س"}},
+        CheckCase{"2س3", {"لا توجد عملية بجانب س", "لا توجد عملية بجانب س"}},
+        CheckCase{"1.2.3", {"عدد غير صحيح"}}, CheckCase{"1+.", {"عدد غير صحيح"}},
+        CheckCase{"*2", {"لا يوجد عدد قبل العملية"}},
+        CheckCase{"(^2)", {"لا يوجد عدد قبل العملية"}},
+        CheckCase{"[\\2]", {"لا يوجد عدد قبل العملية"}}));
+
+TEST(FindError, HandsOutTheCodedFormula) {
+    std::string coded;
+    EXPECT_TRUE(check(cp("جـا(س)+2"), &coded).empty());
+    EXPECT_EQ(utf8(coded), "ح(س)+2");
+    // Also when the check fails.
+    check(cp("جتا(س"), &coded);
+    EXPECT_EQ(utf8(coded), "ت(س");
+}
+
+TEST(FindError, ClearsTheFlagFirst) {
+    formula::CollectingReporter reporter;
+    reporter.FormulaError = true;
+    std::string coded;
+    EXPECT_FALSE(formula::FindError(cp("س"), coded, reporter));
+    EXPECT_FALSE(reporter.FormulaError);
+}
+
+TEST(FindError, LengthLimit) {
+    std::string longest;
+    while (longest.size() < 251) longest += "1+";
+    longest += "1";  // 253 characters
+    EXPECT_EQ(check(longest.substr(2)), std::vector<std::string>{});  // 251 characters
+    EXPECT_EQ(check(longest.substr(1)), std::vector<std::string>{})
+        << "252 characters pass";
+    // Over the limit: one box, whatever else is wrong.
+    EXPECT_EQ(check(longest + ")"), std::vector<std::string>{"الصيغة أطول من 252 حرفاً"});
+    EXPECT_EQ(check(longest), std::vector<std::string>{"الصيغة أطول من 252 حرفاً"});
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "formula/stored_real.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cctype>
+#include <limits>
+#include <string>
+
+#include "formula/errors.h"
+
+using formula::EvaluationError;
+using formula::EvaluationFailure;
+using formula::StoredReal;
+
+namespace {
+
+struct RoundingCase {
+    const char* name;
+    long double in;
+    long double expected;
+};
+
+class StoredRealRounding : public ::testing::TestWithParam<RoundingCase> {};
+
+TEST_P(StoredRealRounding, RoundsToFortySignificantBits) {
+    const auto& c = GetParam();
+    const StoredReal r = StoredReal::fromExtended(c.in);
+    EXPECT_EQ(r.extended(), c.expected) << c.name;
+    EXPECT_FALSE(std::signbit(r.toDouble()) && r.isZero()) << "never a negative zero";
+}
+
+// One unit in the last place of 1.0 is 2^-39.
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredRealRounding,
+    ::testing::Values(
+        RoundingCase{"exact", 1.5L, 1.5L},
+        RoundingCase{"below half rounds down", 1.0L + 0x1p-41L, 1.0L},
+        RoundingCase{"exact half rounds away", 1.0L + 0x1p-40L, 1.0L + 0x1p-39L},
+        RoundingCase{"negative half rounds away", -(1.0L + 0x1p-40L), -(1.0L + 0x1p-39L)},
+        RoundingCase{"half on odd rounds away", 1.0L + 0x1p-39L + 0x1p-40L, 1.0L + 0x1p-38L},
+        RoundingCase{"above half rounds up", 1.0L + 0x1p-40L + 0x1p-60L, 1.0L + 0x1p-39L},
+        RoundingCase{"carry into exponent", 2.0L - 0x1p-41L, 2.0L},
+        RoundingCase{"smallest stays", 0x1p-128L, 0x1p-128L},
+        RoundingCase{"below smallest is zero", 0x1p-128L * (1.0L - 0x1p-63L), 0.0L},
+        RoundingCase{"negative below smallest is plus zero", -0x1p-130L, 0.0L},
+        RoundingCase{"negative zero is plus zero", -0.0L, 0.0L},
+        RoundingCase{"largest stays", StoredReal::kLargest, StoredReal::kLargest},
+        RoundingCase{"rounds down onto largest", StoredReal::kLargest + 0x1p85L,
+                     StoredReal::kLargest}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return n;
+    });
+
+TEST(StoredReal, OutOfRangeAndNonNumbersOverflow) {
+    const long double cases[] = {
+        StoredReal::kLargest + 0x1p86L,  // rounds above the largest
+        0x1p127L,
+        -0x1p127L,
+        std::numeric_limits<long double>::infinity(),
+        -std::numeric_limits<long double>::infinity(),
+        std::numeric_limits<long double>::quiet_NaN(),
+    };
+    for (const long double v : cases) {
+        try {
+            (void)StoredReal::fromExtended(v);
+            ADD_FAILURE() << "no overflow for " << static_cast<double>(v);
+        } catch (const EvaluationError& e) {
+            EXPECT_EQ(e.failure(), EvaluationFailure::Overflow);
+        }
+    }
+}
+
+TEST(StoredReal, RangeMatchesTheDocumentedDecimals) {
+    EXPECT_NEAR(static_cast<double>(StoredReal::kSmallest), 2.9387358771e-39, 1e-49);
+    EXPECT_NEAR(static_cast<double>(StoredReal::kLargest), 1.7014118346e38, 1e28);
+}
+
+}  // namespace

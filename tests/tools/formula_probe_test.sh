@@ -1,0 +1,21 @@
+#!/bin/sh
+# End-to-end run of formula-probe: a fixed set of lines must give exactly the reviewed answers.
+#   formula_probe_test.sh <formula-probe> <folder of the fixtures>
+set -eu
+probe=$1
+fixtures=$2
+
+"$probe" < "$fixtures/formula_probe_input.txt" | diff -u "$fixtures/formula_probe_expected.txt" -
+
+# The frame's rows reach the logarithm of 0: OriginY - AreaHeight.
+out=$(printf '0\tلـغ(س)\n' | "$probe" --origin-y 100 --area-height 300)
+expected='{"coded":"ل(س)","check":[],"value":"-200","error":null,"boxes":[]}'
+[ "$out" = "$expected" ] || { echo "origin options: got $out"; exit 1; }
+
+# One answer per line, even for lines with carriage returns and no final line end.
+count=$(printf '1\tس\r\n2\tس' | "$probe" | grep -c '"value":"[12]"')
+[ "$count" = 2 ] || { echo "expected two answers, got $count"; exit 1; }
+
+# Bad arguments are refused with the usage text.
+if "$probe" --bogus 2>/dev/null </dev/null; then echo "bad option accepted"; exit 1; fi
+echo "formula-probe: all checks passed"
