@@ -61,20 +61,36 @@ void AppendTatweel(Text& text) {
 }
 
 void EncodeFunctionNames(Text& text) {
+    // Positions 1 .. L - 3 are scanned, L being the length before any replacement, and
+    // each position refers to the text as it is after the earlier replacements (a name
+    // moved forward by them is still found). The text is rebuilt in one pass: `out` is what
+    // lies before the current position, text[r..] what lies from it on.
     const std::size_t originalLength = text.size();
     if (originalLength <= 3) return;
-    // Positions 1 .. L - 3 of the text as it was; each index refers to the text as it is
-    // now, so a name moved forward by earlier replacements is still found.
-    for (std::size_t i = 0; i + 3 < originalLength; ++i) {
-        if (i + 3 > text.size()) continue;
-        const std::string_view three(text.data() + i, 3);
-        for (const FunctionName& f : FunctionNameTable) {
-            if (three == f.name) {
-                text.replace(i, 3, 1, f.code);
-                break;
+    Text out;
+    out.reserve(originalLength);
+    std::size_t r = 0;
+    while (out.size() + 3 < originalLength && r < text.size()) {
+        char code = 0;
+        if (text.size() - r >= 3) {
+            const std::string_view three(text.data() + r, 3);
+            for (const FunctionName& f : FunctionNameTable) {
+                if (three == f.name) {
+                    code = f.code;
+                    break;
+                }
             }
         }
+        if (code != 0) {
+            out.push_back(code);
+            r += 3;
+        } else {
+            out.push_back(text[r]);
+            r += 1;
+        }
     }
+    out.append(text, r, Text::npos);
+    text = std::move(out);
 }
 
 namespace {
