@@ -86,20 +86,35 @@ StoredReal readNumber(std::string_view text) {
     // The operand's number: [sign] digits [. digits]. Anything after it is ignored; a text
     // without a single digit (empty, a lone sign) reads as 0.
     std::size_t end = 0;
+    const bool negative = !text.empty() && text[0] == '-';
     if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
-    bool digits = false;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
-        ++end;
-        digits = true;
-    }
-    if (end < text.size() && text[end] == '.') {
-        ++end;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
-            ++end;
-            digits = true;
+    std::uint64_t integer = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; end < text.size(); ++end) {
+        const char c = text[end];
+        if (c >= '0' && c <= '9') {
+            if (digits < 19) integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            if (point) ++decimals;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
         }
     }
-    if (!digits) return StoredReal();
+    if (digits == 0) return StoredReal();
+    if (digits <= 19) {
+        // Up to 19 digits the whole number is exact in extended precision, and so is the
+        // power of ten, so one correctly rounded division gives what strtold gives.
+        static constexpr long double kPowers[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L,
+                                                  1e7L, 1e8L, 1e9L, 1e10L, 1e11L, 1e12L,
+                                                  1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L,
+                                                  1e19L};
+        const long double magnitude = static_cast<long double>(integer) / kPowers[decimals];
+        return StoredReal::fromExtended(negative ? -magnitude : magnitude);
+    }
     return StoredReal::fromExtended(parseWithStrtold(text.substr(0, end)));
 }
 

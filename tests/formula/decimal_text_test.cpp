@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
 
 #include "formula/errors.h"
@@ -95,6 +97,38 @@ TEST(ReadDecimal, AcceptsWhatStrtoldAccepts) {
     EXPECT_EQ(formula::readDecimal("-2.5").extended(), -2.5L);
     EXPECT_THROW(formula::readDecimal("1e39"), formula::EvaluationError);
     EXPECT_THROW(formula::readDecimal("nan"), formula::EvaluationError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadNumber, AgreesWithStrtoldOnRandomDecimals) {
+    // Short numbers take a fast path (an exact integer divided by a power of ten); it must
+    // round exactly as strtold does, for every number of digits and decimals.
+    std::mt19937_64 random(7);
+    for (int n = 0; n < 300'000; ++n) {
+        std::string text = (n % 3 == 0) ? "-" : (n % 3 == 1 ? "+" : "");
+        const int intDigits = static_cast<int>(random() % 21);
+        const int fracDigits = static_cast<int>(random() % 21);
+        for (int k = 0; k < intDigits; ++k) text.push_back(static_cast<char>('0' + random() % 10));
+        if (fracDigits > 0 || random() % 2) text.push_back('.');
+        for (int k = 0; k < fracDigits; ++k) text.push_back(static_cast<char>('0' + random() % 10));
+        long double expected = 0;
+        bool overflow = false;
+        try {
+            expected = (intDigits + fracDigits == 0)
+                           ? 0.0L
+                           : StoredReal::fromExtended(std::strtold(text.c_str(), nullptr)).extended();
+        } catch (const formula::EvaluationError&) {
+            overflow = true;
+        }
+        if (overflow) {
+            EXPECT_THROW(formula::readNumber(text), formula::EvaluationError) << text;
+        } else {
+            ASSERT_EQ(formula::readNumber(text).extended(), expected) << text;
+        }
+    }
 }
 
 }  // namespace

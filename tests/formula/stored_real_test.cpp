@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cctype>
+#include <cstdint>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -78,6 +80,39 @@ TEST(StoredReal, OutOfRangeAndNonNumbersOverflow) {
 TEST(StoredReal, RangeMatchesTheDocumentedDecimals) {
     EXPECT_NEAR(static_cast<double>(StoredReal::kSmallest), 2.9387358771e-39, 1e-49);
     EXPECT_NEAR(static_cast<double>(StoredReal::kLargest), 1.7014118346e38, 1e28);
+}
+
+}  // namespace
+
+namespace {
+
+// The rounding written the obvious way, with the library's frexp, round and ldexp.
+long double referenceRounding(long double v) {
+    const long double magnitude = std::fabs(v);
+    if (magnitude < StoredReal::kSmallest) return 0.0L;
+    int exponent = 0;
+    const long double fraction = std::frexp(magnitude, &exponent);
+    const long double result = std::ldexp(std::round(std::ldexp(fraction, 40)), exponent - 40);
+    return v < 0 ? -result : result;
+}
+
+TEST(StoredReal, BitTwiddlingMatchesTheObviousRounding) {
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<int> exponents(-140, 130);
+    for (int n = 0; n < 2'000'000; ++n) {
+        // Random 64-bit significands, with ties and near-ties made common.
+        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        if (n % 4 == 0) significand = (significand & ~((std::uint64_t{1} << 24) - 1)) | (1u << 23);
+        if (n % 4 == 1) significand |= (std::uint64_t{1} << 24) - 1;
+        long double v = std::ldexp(static_cast<long double>(significand), exponents(random) - 63);
+        if (n % 2) v = -v;
+        const long double expected = referenceRounding(v);
+        if (std::fabs(expected) > StoredReal::kLargest) {
+            EXPECT_THROW(StoredReal::fromExtended(v), EvaluationError);
+        } else {
+            ASSERT_EQ(StoredReal::fromExtended(v).extended(), expected) << static_cast<double>(v);
+        }
+    }
 }
 
 }  // namespace
