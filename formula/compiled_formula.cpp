@@ -1,0 +1,289 @@
+#include "formula/compiled_formula.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "formula/decimal_text.h"
+#include "formula/errors.h"
+
+namespace formula {
+
+namespace {
+
+using Token = CompiledFormula::Token;
+using Term = CompiledFormula::Term;
+using Sequence = CompiledFormula::Sequence;
+using Plan = CompiledFormula::Plan;
+
+// Stands for the digits of the variable's value in the texts worked out at preparation.
+constexpr char kDigitsMark = '\x01';
+
+bool isOperator(char c) {
+    return OperatorChars.contains(c);
+}
+
+bool isSign(char c) {
+    return c == '+' || c == '-';
+}
+
+StoredReal negated(StoredReal v) {
+    return v.isZero() ? v : StoredReal::fromExtended(-v.extended());
+}
+
+// What writing |v| with `decimals` decimals and reading the digits back gives: the exact
+// value times 10^decimals rounded half away from zero (exact below 2^40, where the product
+// fits in 64 bits), divided back by one correctly rounded division, as strtold would read
+// the digits; from 2^39 up every stored real is whole and is written exactly.
+StoredReal rewritten(StoredReal v, long double scale) {
+    const long double magnitude = std::fabs(v.extended());
+    if (magnitude >= 0x1p40L) return StoredReal::fromExtended(magnitude);
+    const long double scaled = std::round(magnitude * scale);
+    return StoredReal::fromExtended(scaled / scale);
+}
+
+// Thrown while preparing when the text has a shape the token rows do not model.
+struct Unsupported {};
+
+// The variable's substitution, done on the text with kDigitsMark for its digits: the sign
+// written in front of the digits merges with the sign before the letter.
+void substituteSymbolically(Text& text, char sign) {
+    std::size_t p = 0;
+    while ((p = text.find(ch::Variable, p)) != Text::npos) {
+        text.erase(p, 1);
+        const char before = p > 0 ? text[p - 1] : '\0';
+        if (before == '+') {
+            text.replace(p - 1, 1, {sign, kDigitsMark});
+        } else if (before == '-' && sign == '-') {
+            text.replace(p - 1, 1, {'+', kDigitsMark});
+        } else if (before == '-') {
+            text.insert(p, 1, kDigitsMark);
+        } else {
+            text.insert(p, {sign, kDigitsMark});
+        }
+        p = p > 0 ? p - 1 : 0;
+    }
+}
+
+// A plain segment's text as a row of tokens. It must begin with an operator, or its first
+// number would run into the running value written in front of it.
+std::vector<Token> tokenize(std::string_view piece) {
+    if (piece.empty() || !isOperator(piece[0])) throw Unsupported{};
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < piece.size()) {
+        if (isOperator(piece[i])) {
+            tokens.push_back(Token{piece[i]});
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < piece.size() && !isOperator(piece[end])) ++end;
+        const std::string_view run = piece.substr(i, end - i);
+        Token number;
+        if (run.size() == 1 && run[0] == kDigitsMark) {
+            number.variable = true;
+        } else {
+            for (const char c : run) {
+                if (!DigitChars.contains(c) && c != '.') throw Unsupported{};
+            }
+            try {
+                number.value = readNumber(run);
+            } catch (const EvaluationError&) {
+                number.overflow = true;  // fails when the reduction reads it, as text would
+            }
+        }
+        tokens.push_back(number);
+        i = end;
+    }
+    return tokens;
+}
+
+// The bracket structure of the reduction, worked out once: the same steps on the same
+// text as the text reducer, recording what it would compute instead of computing it.
+int prepareSequence(Plan& plan, Text text) {
+    Sequence sequence;
+    if (text.empty()) {
+        sequence.empty = true;
+    } else {
+        if (!isSign(text[0])) text.insert(text.begin(), '+');
+        while (!text.empty()) {
+            const char c = text.size() >= 2 ? text[1] : '\0';
+            Term term;
+            if (c == '(') {
+                const std::size_t e = MatchBracket(text, 2);
+                term.kind = Term::Kind::Bracket;
+                term.op = text[0];
+                term.inner = prepareSequence(plan, e >= 3 ? text.substr(2, e - 3) : Text());
+                text.erase(0, e);
+            } else if (c != '\0' && FunctionCodeChars.contains(c)) {
+                const std::size_t e = MatchBracket(text, 3);
+                term.kind = Term::Kind::Function;
+                term.op = text[0];
+                term.code = c;
+                term.inner = prepareSequence(plan, e >= 4 ? text.substr(3, e - 4) : Text());
+                text.erase(0, e);
+            } else {
+                const std::size_t p = text.find('(');
+                if (p == Text::npos) {
+                    term.tokens = tokenize(text);
+                    text.clear();
+                } else {
+                    const std::size_t P = p + 1;
+                    if (P < 3) throw Unsupported{};
+                    const std::size_t L = FunctionCodeChars.contains(text[P - 2]) ? P - 3 : P - 2;
+                    if (L < 1) throw Unsupported{};
+                    term.tokens = tokenize(std::string_view(text).substr(0, L));
+                    text.erase(0, L);
+                }
+            }
+            sequence.terms.push_back(std::move(term));
+        }
+    }
+    plan.sequences.push_back(std::move(sequence));
+    return static_cast<int>(plan.sequences.size()) - 1;
+}
+
+}  // namespace
+
+CompiledFormula::CompiledFormula(std::string_view coded) : coded_(coded) {
+    Text text(coded);
+    for (char& c : text) {
+        if (c == '[' || c == '{') c = '(';
+        if (c == ']' || c == '}') c = ')';
+        if (!AllowedChars.contains(c)) return;  // stays with the text reducer
+    }
+    try {
+        for (int variant = 0; variant < 2; ++variant) {
+            Text t = text;
+            if (!t.empty() && !isSign(t[0])) t.insert(t.begin(), '+');
+            substituteSymbolically(t, variant == 0 ? '+' : '-');
+            plans_[variant].root = prepareSequence(plans_[variant], std::move(t));
+        }
+        compiled_ = true;
+    } catch (const Unsupported&) {
+        compiled_ = false;
+    }
+}
+
+StoredReal CompiledFormula::evaluate(StoredReal x, EvalContext& ctx) {
+    if (!compiled_) return EvaluateFormula(coded_, x, ctx);
+    // The variable is written with two decimals, with "-" exactly when it is negative.
+    variableDigits_ = rewritten(x, 100.0L);
+    const Plan& plan = plans_[x.isNegative() ? 1 : 0];
+    return evaluateSequence(plan, plan.root, ctx);
+}
+
+StoredReal CompiledFormula::evaluateSequence(const Plan& plan, int index, EvalContext& ctx) {
+    const Sequence& sequence = plan.sequences[static_cast<std::size_t>(index)];
+    if (sequence.empty) throw EvaluationError(EvaluationFailure::Empty);
+    StoredReal running;
+    for (const Term& term : sequence.terms) {
+        switch (term.kind) {
+            case Term::Kind::Bracket: {
+                const StoredReal v = evaluateSequence(plan, term.inner, ctx);
+                running = ApplyOperator(term.op, running, v, ctx.reporter);
+                break;
+            }
+            case Term::Kind::Function: {
+                StoredReal v = evaluateSequence(plan, term.inner, ctx);
+                v = ApplyFunction(term.code, v, ctx.frame);
+                running = ApplyOperator(term.op, running, v, ctx.reporter);
+                break;
+            }
+            case Term::Kind::Segment:
+                running = evaluateSegment(term.tokens, running, ctx);
+                break;
+        }
+    }
+    return running;
+}
+
+StoredReal CompiledFormula::evaluateSegment(const std::vector<Token>& tokens, StoredReal running,
+                                            EvalContext& ctx) {
+    // The running value written with five decimals in front of the segment.
+    row_.clear();
+    if (running.isNegative()) row_.push_back(Token{'-'});
+    Token prefix;
+    prefix.value = rewritten(running, 100000.0L);
+    row_.push_back(prefix);
+    for (const Token& t : tokens) {
+        row_.push_back(t);
+        if (t.variable) row_.back().value = variableDigits_;
+    }
+    for (const char op : {'^', '*', '\\', '-', '+'}) reduce(op, ctx);
+
+    // What is left is read as one number, possibly signed.
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < row_.size() && row_[i].op != 0) {
+        if (!isSign(row_[i].op)) return StoredReal();
+        negative = row_[i].op == '-';
+        ++i;
+    }
+    if (i >= row_.size() || row_[i].op != 0) return StoredReal();
+    if (row_[i].overflow) throw EvaluationError(EvaluationFailure::Overflow);
+    return negative ? negated(row_[i].value) : row_[i].value;
+}
+
+namespace {
+
+// Reads the operand that the tokens [begin, end) stand for: an optional sign and a number.
+StoredReal readOperand(const std::vector<Token>& row, std::size_t begin, std::size_t end) {
+    bool negative = false;
+    if (begin < end && row[begin].op != 0) {
+        negative = row[begin].op == '-';
+        ++begin;
+    }
+    if (begin >= end) return StoredReal();
+    if (row[begin].overflow) throw EvaluationError(EvaluationFailure::Overflow);
+    return negative ? negated(row[begin].value) : row[begin].value;
+}
+
+std::size_t lastOperator(const std::vector<Token>& row, char op) {
+    for (std::size_t k = row.size(); k > 0; --k) {
+        if (row[k - 1].op == op) return k - 1;
+    }
+    return row.size();
+}
+
+}  // namespace
+
+void CompiledFormula::reduce(char op, EvalContext& ctx) {
+    // Every occurrence of op, the rightmost first; an operator in the first place is a sign.
+    std::size_t k = lastOperator(row_, op);
+    while (k < row_.size() && k > 0) {
+        // Left operand: the number before the operator and a sign in front of it.
+        std::size_t begin = k;
+        if (begin > 0 && row_[begin - 1].op == 0) --begin;
+        if (begin > 0 && isSign(row_[begin - 1].op)) --begin;
+        // Right operand: a sign right after the operator and the number after it.
+        std::size_t end = k + 1;
+        if (end < row_.size() && isSign(row_[end].op)) ++end;
+        if (end < row_.size() && row_[end].op == 0) ++end;
+
+        const StoredReal a = readOperand(row_, begin, k);
+        const StoredReal b = readOperand(row_, k + 1, end);
+        const StoredReal r = ApplyOperator(op, a, b, ctx.reporter);
+
+        // The result written back with two decimals: its sign, then its digits.
+        Token sign{r.isNegative() ? '-' : '+'};
+        Token digits;
+        digits.value = rewritten(r, 100.0L);
+        const auto at = row_.begin() + static_cast<std::ptrdiff_t>(begin);
+        if (end - begin >= 2) {
+            at[0] = sign;
+            at[1] = digits;
+            row_.erase(at + 2, row_.begin() + static_cast<std::ptrdiff_t>(end));
+        } else {
+            at[0] = digits;  // an operator with neither operand: two tokens for one
+            row_.insert(at, sign);
+        }
+        const std::size_t previous = k;
+        k = lastOperator(row_, op);
+        if (k < row_.size() && k >= previous) {
+            throw EvaluationError(EvaluationFailure::InvalidOperation);
+        }
+    }
+}
+
+}  // namespace formula

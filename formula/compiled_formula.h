@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formula/reducer.h"
+#include "formula/stored_real.h"
+
+namespace formula {
+
+// A coded formula prepared once for many evaluations, as the curve tracer needs: one per
+// pixel column. It gives exactly what EvaluateFormula gives, bit for bit, boxes and
+// failures included, without writing and reading decimal text.
+//
+// How: everything about the reduction that does not depend on the value of the variable
+// (where brackets, function terms and plain segments begin and end, where the variable's
+// sign merges with the sign in front of it) is worked out here, once for a variable that is
+// written with "+" and once for one written with "-". What remains is the reduction of each
+// plain segment, which depends on values (a negative result writes a "-" that the next
+// passes treat as an operator); it is replayed on a row of tokens (operator characters and
+// numbers) that stands for the segment's text character run by character run, and every
+// value is rounded exactly as writing it with two or five decimals and reading it back would.
+// Texts whose shape this does not cover (only ones the checker refuses) are evaluated by
+// EvaluateFormula itself.
+class CompiledFormula {
+public:
+    explicit CompiledFormula(std::string_view coded);
+
+    // Not thread-safe: the working rows are reused from one evaluation to the next.
+    StoredReal evaluate(StoredReal x, EvalContext& ctx);
+
+    // False when every evaluation is handed to the text reducer.
+    bool compiled() const { return compiled_; }
+
+    struct Token {
+        char op = 0;            // an operator character, or 0 for a number
+        bool variable = false;  // the variable's digits, known only at evaluation
+        bool overflow = false;  // a number too large to store: reading it fails
+        StoredReal value;       // the number's magnitude as read back
+    };
+    struct Term {
+        enum class Kind : unsigned char { Bracket, Function, Segment };
+        Kind kind = Kind::Segment;
+        char op = 0;    // the operator in front of a bracket or function term
+        char code = 0;  // a function term's code
+        int inner = -1; // the sequence inside a bracket or function term
+        std::vector<Token> tokens;  // a plain segment
+    };
+    struct Sequence {
+        bool empty = false;  // an empty text: evaluating it fails
+        std::vector<Term> terms;
+    };
+    struct Plan {
+        std::vector<Sequence> sequences;
+        int root = -1;
+    };
+
+private:
+    StoredReal evaluateSequence(const Plan& plan, int index, EvalContext& ctx);
+    StoredReal evaluateSegment(const std::vector<Token>& tokens, StoredReal running,
+                               EvalContext& ctx);
+    void reduce(char op, EvalContext& ctx);
+
+    std::string coded_;
+    bool compiled_ = false;
+    Plan plans_[2];  // [0]: the variable written with "+", [1]: with "-"
+    StoredReal variableDigits_;
+    std::vector<Token> row_;
+};
+
+}  // namespace formula
