@@ -37,8 +37,9 @@ StoredReal negated(StoredReal v) {
 StoredReal rewritten(StoredReal v, long double scale) {
     const long double magnitude = std::fabs(v.extended());
     if (magnitude >= 0x1p40L) return StoredReal::fromExtended(magnitude);
-    const long double scaled = std::round(magnitude * scale);
-    return StoredReal::fromExtended(scaled / scale);
+    // magnitude * scale < 2^57, so adding 0.5 is exact and truncation rounds half up.
+    const auto scaled = static_cast<std::uint64_t>(magnitude * scale + 0.5L);
+    return StoredReal::fromExtended(static_cast<long double>(scaled) / scale);
 }
 
 // Thrown while preparing when the text has a shape the token rows do not model.
@@ -136,6 +137,11 @@ int prepareSequence(Plan& plan, Text text) {
                     text.erase(0, L);
                 }
             }
+            for (const Token& t : term.tokens) {
+                term.hasPower |= t.op == '^';
+                term.hasProduct |= t.op == '*';
+                term.hasQuotient |= t.op == '\\';
+            }
             sequence.terms.push_back(std::move(term));
         }
     }
@@ -191,14 +197,14 @@ StoredReal CompiledFormula::evaluateSequence(const Plan& plan, int index, EvalCo
                 break;
             }
             case Term::Kind::Segment:
-                running = evaluateSegment(term.tokens, running, ctx);
+                running = evaluateSegment(term, running, ctx);
                 break;
         }
     }
     return running;
 }
 
-StoredReal CompiledFormula::evaluateSegment(const std::vector<Token>& tokens, StoredReal running,
+StoredReal CompiledFormula::evaluateSegment(const Term& segment, StoredReal running,
                                             EvalContext& ctx) {
     // The running value written with five decimals in front of the segment.
     row_.clear();
@@ -206,11 +212,17 @@ StoredReal CompiledFormula::evaluateSegment(const std::vector<Token>& tokens, St
     Token prefix;
     prefix.value = rewritten(running, 100000.0L);
     row_.push_back(prefix);
-    for (const Token& t : tokens) {
+    for (const Token& t : segment.tokens) {
         row_.push_back(t);
         if (t.variable) row_.back().value = variableDigits_;
     }
-    for (const char op : {'^', '*', '\\', '-', '+'}) reduce(op, ctx);
+    // Powers, products and quotients only come from the formula itself; a "-" or "+" can
+    // also come from a value written back, so those two passes always run.
+    if (segment.hasPower) reduce('^', ctx);
+    if (segment.hasProduct) reduce('*', ctx);
+    if (segment.hasQuotient) reduce('\\', ctx);
+    reduce('-', ctx);
+    reduce('+', ctx);
 
     // What is left is read as one number, possibly signed.
     std::size_t i = 0;

@@ -46,6 +46,7 @@ public:
         char code = 0;  // a function term's code
         int inner = -1; // the sequence inside a bracket or function term
         std::vector<Token> tokens;  // a plain segment
+        bool hasPower = false, hasProduct = false, hasQuotient = false;  // in its tokens
     };
     struct Sequence {
         bool empty = false;  // an empty text: evaluating it fails
@@ -58,8 +59,7 @@ public:
 
 private:
     StoredReal evaluateSequence(const Plan& plan, int index, EvalContext& ctx);
-    StoredReal evaluateSegment(const std::vector<Token>& tokens, StoredReal running,
-                               EvalContext& ctx);
+    StoredReal evaluateSegment(const Term& segment, StoredReal running, EvalContext& ctx);
     void reduce(char op, EvalContext& ctx);
 
     std::string coded_;

@@ -40,7 +40,8 @@ void appendFixed(std::string& out, StoredReal v, int decimals, bool plusSign) {
     }
     const std::uint64_t scale = kPowersOfTen[decimals];
     if (magnitude < 0x1p40L) {
-        const auto scaled = static_cast<std::uint64_t>(std::round(magnitude * scale));
+        // The product is below 2^57: adding 0.5 is exact, and truncating rounds half up.
+        const auto scaled = static_cast<std::uint64_t>(magnitude * scale + 0.5L);
         appendDigits(out, scaled / scale, 1);
         out.push_back('.');
         appendDigits(out, scaled % scale, decimals);
