@@ -18,6 +18,12 @@ using Plan = CompiledFormula::Plan;
 // Stands for the digits of the variable's value in the texts worked out at preparation.
 constexpr char kDigitsMark = '\x01';
 
+Token operatorToken(char op) {
+    Token t;
+    t.op = op;
+    return t;
+}
+
 bool isOperator(char c) {
     return OperatorChars.contains(c);
 }
@@ -73,7 +79,7 @@ std::vector<Token> tokenize(std::string_view piece) {
     std::size_t i = 0;
     while (i < piece.size()) {
         if (isOperator(piece[i])) {
-            tokens.push_back(Token{piece[i]});
+            tokens.push_back(operatorToken(piece[i]));
             ++i;
             continue;
         }
@@ -99,6 +105,13 @@ std::vector<Token> tokenize(std::string_view piece) {
     return tokens;
 }
 
+// A cut of the text the reducer makes by counting characters must not fall inside the
+// variable's digits, which stand here as one mark. Only texts the checker refuses do that
+// (an unbalanced bracket, a number right before a bracket).
+void requireWholeNumberAt(const Text& text, std::size_t end) {
+    if (end >= 1 && end <= text.size() && text[end - 1] == kDigitsMark) throw Unsupported{};
+}
+
 // The bracket structure of the reduction, worked out once: the same steps on the same
 // text as the text reducer, recording what it would compute instead of computing it.
 int prepareSequence(Plan& plan, Text text) {
@@ -112,12 +125,14 @@ int prepareSequence(Plan& plan, Text text) {
             Term term;
             if (c == '(') {
                 const std::size_t e = MatchBracket(text, 2);
+                requireWholeNumberAt(text, e);
                 term.kind = Term::Kind::Bracket;
                 term.op = text[0];
                 term.inner = prepareSequence(plan, e >= 3 ? text.substr(2, e - 3) : Text());
                 text.erase(0, e);
             } else if (c != '\0' && FunctionCodeChars.contains(c)) {
                 const std::size_t e = MatchBracket(text, 3);
+                requireWholeNumberAt(text, e);
                 term.kind = Term::Kind::Function;
                 term.op = text[0];
                 term.code = c;
@@ -133,6 +148,7 @@ int prepareSequence(Plan& plan, Text text) {
                     if (P < 3) throw Unsupported{};
                     const std::size_t L = FunctionCodeChars.contains(text[P - 2]) ? P - 3 : P - 2;
                     if (L < 1) throw Unsupported{};
+                    for (std::size_t k = L; k + 1 < P; ++k) requireWholeNumberAt(text, k + 1);
                     term.tokens = tokenize(std::string_view(text).substr(0, L));
                     text.erase(0, L);
                 }
@@ -208,7 +224,7 @@ StoredReal CompiledFormula::evaluateSegment(const Term& segment, StoredReal runn
                                             EvalContext& ctx) {
     // The running value written with five decimals in front of the segment.
     row_.clear();
-    if (running.isNegative()) row_.push_back(Token{'-'});
+    if (running.isNegative()) row_.push_back(operatorToken('-'));
     Token prefix;
     prefix.value = rewritten(running, 100000.0L);
     row_.push_back(prefix);
@@ -278,7 +294,7 @@ void CompiledFormula::reduce(char op, EvalContext& ctx) {
         const StoredReal r = ApplyOperator(op, a, b, ctx.reporter);
 
         // The result written back with two decimals: its sign, then its digits.
-        Token sign{r.isNegative() ? '-' : '+'};
+        const Token sign = operatorToken(r.isNegative() ? '-' : '+');
         Token digits;
         digits.value = rewritten(r, 100.0L);
         const auto at = row_.begin() + static_cast<std::ptrdiff_t>(begin);
