@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <compare>
+#include <cstdint>
 
 namespace formula {
 
@@ -35,7 +38,42 @@ public:
 
 private:
     constexpr explicit StoredReal(double v) : value_(v) {}
+    [[noreturn]] static void overflow();
+
     double value_ = 0.0;
 };
+
+// Inline, because it runs after every operation of every evaluation: the value stays in
+// the x87 registers on its way in instead of going through memory as a call would need.
+//
+// The value is first rounded to a double (53 bits, to nearest even). Rounding that double
+// to 40 bits gives the right answer unless the double sits exactly on a halfway point
+// between two 40-bit values: there the remainder v - double says on which side of the
+// halfway point v itself lies (above, below, or exactly on it, which rounds away from zero).
+inline StoredReal StoredReal::fromExtended(long double v) {
+    const long double magnitude = std::fabs(v);
+    if (!(magnitude >= kSmallest)) {
+        if (magnitude != magnitude) overflow();  // NaN
+        return StoredReal();                     // below the range: plain +0
+    }
+    const double d = static_cast<double>(v);
+    const long double remainder = v - static_cast<long double>(d);
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    const std::uint64_t sign = bits & (std::uint64_t{1} << 63);
+    bits &= ~sign;
+    constexpr std::uint64_t kDropped = (std::uint64_t{1} << 13) - 1;  // 52 - 39 bits
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 12;
+    const std::uint64_t low = bits & kDropped;
+    bool up = low > kHalf;
+    if (low == kHalf) {
+        const long double beyond = sign ? -remainder : remainder;  // toward larger magnitude
+        up = beyond >= 0;
+    }
+    bits &= ~kDropped;
+    if (up) bits += kDropped + 1;  // a carry into the exponent is the next power of two
+    constexpr std::uint64_t kLargestBits = 0x47DFFFFFFFFFE000;  // (2 - 2^-39) * 2^126
+    if (bits > kLargestBits) overflow();  // infinities included
+    return StoredReal(std::bit_cast<double>(bits | sign));
+}
 
 }  // namespace formula

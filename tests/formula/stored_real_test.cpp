@@ -96,14 +96,19 @@ long double referenceRounding(long double v) {
     return v < 0 ? -result : result;
 }
 
-TEST(StoredReal, BitTwiddlingMatchesTheObviousRounding) {
+TEST(StoredReal, FastRoundingMatchesTheObviousRounding) {
     std::mt19937_64 random(42);
     std::uniform_int_distribution<int> exponents(-140, 130);
     for (int n = 0; n < 2'000'000; ++n) {
-        // Random 64-bit significands, with ties and near-ties made common.
+        // Random 64-bit significands, with halfway points and their neighbours made common.
         std::uint64_t significand = random() | (std::uint64_t{1} << 63);
         if (n % 4 == 0) significand = (significand & ~((std::uint64_t{1} << 24) - 1)) | (1u << 23);
         if (n % 4 == 1) significand |= (std::uint64_t{1} << 24) - 1;
+        // One extended unit either side of a halfway point: the double rounding lands on it.
+        if (n % 4 == 2) {
+            significand = (significand & ~((std::uint64_t{1} << 24) - 1)) | (1u << 23);
+            significand += (n % 8 == 2) ? 1 : -1;
+        }
         long double v = std::ldexp(static_cast<long double>(significand), exponents(random) - 63);
         if (n % 2) v = -v;
         const long double expected = referenceRounding(v);
