@@ -1,0 +1,30 @@
+#include "plotting/trace_controls.h"
+
+#include <utility>
+
+namespace plotting {
+
+TraceControls::TraceControls(TraceOptions& options, toolkit::SpinModel& DelayTimer,
+                             std::function<void(bool shown)> showStopButton)
+    : options_(options), DelayTimer_(DelayTimer), showStopButton_(std::move(showStopButton)) {}
+
+void TraceControls::connect() {
+    DelayTimer_.onChange = [this] { DelayTimerChange(); };
+}
+
+void TraceControls::DrawBtnMouseDown() {
+    showStopButton(true);
+    options_.StopRequested = false;
+}
+
+void TraceControls::StopDrawBtnMouseDown() {
+    showStopButton(false);
+    options_.StopRequested = true;
+}
+
+void TraceControls::StopDrawBtnClick() {
+    showStopButton(false);
+    options_.StopRequested = true;
+}
+
+}  // namespace plotting

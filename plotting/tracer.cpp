@@ -1,0 +1,174 @@
+#include "plotting/tracer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "formula/arithmetic.h"
+#include "formula/errors.h"
+#include "formula/reducer.h"
+#include "formula/stored_real.h"
+
+namespace plotting {
+
+using formula::StoredReal;
+
+std::chrono::microseconds PauseForSpeed(int DrawSpeed) {
+    return (kFastestDrawSpeed - std::clamp(DrawSpeed, 0, kFastestDrawSpeed)) * kDelayUnit;
+}
+
+namespace {
+
+// Floor division: the whole number of units at or below a height, on both sides of the axis.
+std::int64_t unitsAtOrBelow(std::int64_t height, std::int64_t unit) {
+    std::int64_t units = height / unit;
+    if (height % unit != 0 && height < 0) --units;
+    return units;
+}
+
+}  // namespace
+
+std::optional<int> SampleRow(std::string_view CodedFormula, int column, int sign,
+                             const GraphFrame& frame, bool integerPartOnly,
+                             formula::ErrorReporter& reporter) {
+    int row = 0;
+    try {
+        // Every intermediate value is stored, as the evaluator stores its own: the rows
+        // depend on it, since y values read from two-decimal text times UnitY land just
+        // beside whole numbers.
+        const StoredReal unitX = formula::SafeDivisor(StoredReal::fromInt(frame.UnitX));
+        const StoredReal x = StoredReal::fromExtended(
+            static_cast<long double>(std::int64_t(column) - frame.OriginX) / unitX.extended());
+        formula::EvalContext context{reporter, formula::FrameRows{frame.OriginY, frame.AreaHeight}};
+        StoredReal y = formula::EvaluateFormula(CodedFormula, x, context);
+        if (sign != 1) y = StoredReal::fromExtended(y.extended() * sign);
+        const StoredReal position =
+            StoredReal::fromExtended(static_cast<long double>(frame.OriginY) -
+                                     y.extended() * static_cast<long double>(frame.UnitY));
+
+        // Rows far off the area keep their side of it: a curve leaving the top stays above.
+        const long double p = position.extended();
+        const long double limit = 2.0L * frame.AreaHeight;
+        if (p <= -limit) {
+            row = -2 * frame.AreaHeight;
+        } else if (p >= limit) {
+            row = 2 * frame.AreaHeight;
+        } else {
+            row = static_cast<int>(std::trunc(p));
+        }
+    } catch (const formula::EvaluationError&) {
+        return std::nullopt;
+    }
+
+    if (integerPartOnly) {
+        const std::int64_t height = std::int64_t(frame.OriginY) - row;
+        const std::int64_t unit = frame.UnitY;
+        row = static_cast<int>(frame.OriginY - unitsAtOrBelow(height, unit) * unit);
+    }
+    return row;
+}
+
+CurveTracer::CurveTracer(GraphFrame& frame, TraceOptions& options, const Surfaces& surfaces,
+                         const toolkit::SpinModel& Countx, const toolkit::SpinModel& CountY,
+                         formula::ErrorReporter& reporter, TraceHost& host)
+    : frame_(frame),
+      options_(options),
+      surfaces_(surfaces),
+      Countx_(Countx),
+      CountY_(CountY),
+      reporter_(reporter),
+      host_(host) {}
+
+void CurveTracer::DrawPoint(int X, int Y) {
+    surfaces_.both([&](toolkit::Canvas& c) { c.lineTo(X, Y); });
+}
+
+void CurveTracer::moveBoth(int x, int y) {
+    surfaces_.both([&](toolkit::Canvas& c) { c.moveTo(x, y); });
+}
+
+void CurveTracer::inputIfDue(bool paused) {
+    if (!paused && host_.now() - lastInput_ < kInputInterval) return;
+    host_.handleInput();
+    lastInput_ = host_.now();
+}
+
+void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
+    if (running_) return;
+    running_ = true;
+    struct Finish {
+        bool& running;
+        ~Finish() { running = false; }
+    } finish{running_};
+
+    samples_.clear();
+    FirstPoint_ = true;
+    frame_.UnitX = Countx_.value();
+    frame_.UnitY = CountY_.value();
+    surfaces_.both([&](toolkit::Canvas& c) { c.setPenColor(frame_.LineColor); });
+    lastInput_ = host_.now();
+
+    // The window keeps handling input while this runs; the frame traced is the one the
+    // trace started with, whatever happens to the window's frame meanwhile.
+    const GraphFrame frame = frame_;
+    if (frame.UnitX < 1 || frame.UnitY < 1) return;  // the unit boxes never go below 2
+    drawGridDots(frame);
+    for (unsigned pass = 1; pass <= Passes && !options_.StopRequested; ++pass) {
+        traceColumns(CodedFormula, frame, Passes, static_cast<int>(pass));
+    }
+}
+
+// A dot one pixel left of every whole-unit point of the frame.
+void CurveTracer::drawGridDots(const GraphFrame& frame) {
+    const int x0 = ((frame.OriginX % frame.UnitX) + frame.UnitX) % frame.UnitX;
+    const int y0 = ((frame.OriginY % frame.UnitY) + frame.UnitY) % frame.UnitY;
+    for (int x = x0; x < frame.AreaWidth && !options_.StopRequested; x += frame.UnitX) {
+        for (int y = y0; y < frame.AreaHeight && !options_.StopRequested; y += frame.UnitY) {
+            surfaces_.both([&](toolkit::Canvas& c) {
+                c.moveTo(x - 1, y);
+                c.lineTo(x, y);
+            });
+        }
+        inputIfDue(false);
+    }
+}
+
+void CurveTracer::traceColumns(std::string_view CodedFormula, const GraphFrame& frame,
+                               unsigned Passes, int pass) {
+    const int sign = Passes == 2 && pass > 1 ? -1 : 1;
+    const bool integerPartOnly = options_.IntegerPartOnly;
+    for (int x = 0; x <= frame.AreaWidth && !options_.StopRequested; ++x) {
+        const std::chrono::microseconds pause = PauseForSpeed(options_.DrawSpeed);
+        if (pause.count() > 0) host_.pause(pause);
+
+        const std::optional<int> row =
+            SampleRow(CodedFormula, x, sign, frame, integerPartOnly, reporter_);
+        samples_.push_back({pass, x, row});
+
+        if (x == 0) {
+            // Column 0 only places the pen for the mirror pass, which goes on from there
+            // (or, when it failed, starts afresh at its first good column).
+            if (Passes == 2) {
+                if (row) moveBoth(0, *row);
+                if (pass > 1) FirstPoint_ = !row;
+            }
+        } else if (!row) {
+            FirstPoint_ = true;  // a gap: the next good point starts a new line
+        } else {
+            if (FirstPoint_) {
+                FirstPoint_ = false;
+                moveBoth(x, *row);
+                PrevRow_ = *row;
+            }
+            if (integerPartOnly && *row != PrevRow_) {
+                moveBoth(x - 1, *row);  // the step is left open; the run starts a column back
+            } else {
+                DrawPoint(x, *row);
+            }
+            PrevRow_ = *row;
+        }
+        inputIfDue(pause.count() > 0);
+    }
+}
+
+}  // namespace plotting

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "formula/reporter.h"
+#include "plotting/frame.h"
+#include "plotting/surfaces.h"
+#include "toolkit/spin_model.h"
+
+namespace plotting {
+
+// The fastest speed of the speed box "السرعة": no pause at all. Each step below it adds
+// one delay unit to the pause before every column.
+inline constexpr int kFastestDrawSpeed = 200;
+inline constexpr std::chrono::microseconds kDelayUnit{50};
+
+// The pause before each column at a speed (clamped to 0 .. kFastestDrawSpeed).
+std::chrono::microseconds PauseForSpeed(int DrawSpeed);
+
+// What only a window can do for a running trace.
+class TraceHost {
+public:
+    virtual ~TraceHost() = default;
+    // Waits before a column; never called with a zero duration.
+    virtual void pause(std::chrono::microseconds duration) = 0;
+    // Lets the window handle the input that is waiting (a click on the stop button, which
+    // sets StopRequested, among it).
+    virtual void handleInput() = 0;
+    // The clock that decides when input is due; a test may make time pass as it likes.
+    virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
+};
+
+// While a trace runs without pauses, input is handled at least this often.
+inline constexpr std::chrono::milliseconds kInputInterval{30};
+
+// One computed column of one pass; row is empty when the evaluation or the pixel
+// computation failed (the curve has a gap there).
+struct TraceSample {
+    int pass = 1;
+    int column = 0;
+    std::optional<int> row;
+
+    friend bool operator==(const TraceSample&, const TraceSample&) = default;
+};
+
+// The pixel row of the curve at a column, or nothing when the formula cannot be evaluated
+// there or its pixel position is beyond the stored-real range. sign (+1 or -1) multiplies
+// the formula's value (the mirror pass); integerPartOnly drops the point to a whole unit.
+// Division-by-zero boxes go to reporter.
+std::optional<int> SampleRow(std::string_view CodedFormula, int column, int sign,
+                             const GraphFrame& frame, bool integerPartOnly,
+                             formula::ErrorReporter& reporter);
+
+// Traces a coded formula column by column on both surfaces.
+class CurveTracer {
+public:
+    CurveTracer(GraphFrame& frame, TraceOptions& options, const Surfaces& surfaces,
+                const toolkit::SpinModel& Countx, const toolkit::SpinModel& CountY,
+                formula::ErrorReporter& reporter, TraceHost& host);
+
+    // Dots the whole-unit points, then traces the curve (Passes 1) or the curve and its
+    // mirror image in the x axis (Passes 2), each pass over the columns 0 .. AreaWidth.
+    // Reloads the unit lengths from Countx and CountY first. Returns at the next column
+    // once StopRequested is set. A call made while a trace runs (from the window's input
+    // handling) returns at once.
+    void DrawFunction(std::string_view CodedFormula, unsigned Passes);
+
+    // Continues the line of each surface to (X, Y), the end point not painted.
+    void DrawPoint(int X, int Y);
+
+    bool running() const { return running_; }
+    // Every column the last trace computed, in order.
+    const std::vector<TraceSample>& samples() const { return samples_; }
+
+private:
+    void drawGridDots(const GraphFrame& frame);
+    void traceColumns(std::string_view CodedFormula, const GraphFrame& frame, unsigned Passes,
+                      int pass);
+    void moveBoth(int x, int y);
+    void inputIfDue(bool paused);
+
+    GraphFrame& frame_;
+    TraceOptions& options_;
+    Surfaces surfaces_;
+    const toolkit::SpinModel& Countx_;
+    const toolkit::SpinModel& CountY_;
+    formula::ErrorReporter& reporter_;
+    TraceHost& host_;
+
+    bool running_ = false;
+    std::vector<TraceSample> samples_;
+    std::chrono::steady_clock::time_point lastInput_;
+    bool FirstPoint_ = true;  // also set again by a gap: the next good point starts a line
+    int PrevRow_ = 0;
+};
+
+}  // namespace plotting

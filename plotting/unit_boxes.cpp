@@ -1,0 +1,72 @@
+#include "plotting/unit_boxes.h"
+
+#include <utility>
+
+#include "plotting/frame_lines.h"
+
+namespace plotting {
+
+UnitBoxes::UnitBoxes(GraphFrame& frame, const Surfaces& surfaces, toolkit::SpinModel& Countx,
+                     toolkit::SpinModel& CountY, std::function<void(bool shown)> showCountY)
+    : frame_(frame),
+      surfaces_(surfaces),
+      Countx_(Countx),
+      CountY_(CountY),
+      showCountY_(std::move(showCountY)) {}
+
+void UnitBoxes::connect() {
+    Countx_.onChange = [this] { CountxChange(); };
+    CountY_.onChange = [this] { CountYChange(); };
+}
+
+int UnitBoxes::maximumFor(const GraphFrame& frame) {
+    if (frame.AreaHeight < frame.AreaWidth) return frame.AreaHeight / 2 - 2;
+    return frame.AreaWidth / 2 - 2;
+}
+
+// Both boxes get the same maximum; their present values are left as they are, so the new
+// maximum only bounds the next change.
+void UnitBoxes::setMaxima() {
+    const int maximum = maximumFor(frame_);
+    Countx_.setMaximum(maximum);
+    CountY_.setMaximum(maximum);
+}
+
+void UnitBoxes::CountxChange() {
+    DrawLines(frame_, surfaces_);
+    setMaxima();
+    frame_.UnitX = Countx_.value();
+    if (frame_.EqualUnits) {
+        CountY_.setValue(frame_.UnitX);  // its handler does nothing while the units are equal
+        frame_.UnitY = frame_.UnitX;
+    } else {
+        frame_.UnitY = CountY_.value();
+    }
+    DrawLines(frame_, surfaces_);
+}
+
+void UnitBoxes::CountYChange() {
+    if (frame_.EqualUnits) return;
+    DrawLines(frame_, surfaces_);
+    setMaxima();
+    frame_.UnitY = CountY_.value();
+    DrawLines(frame_, surfaces_);
+}
+
+void UnitBoxes::NormCheckClick(bool checked) {
+    frame_.EqualUnits = checked;
+    if (checked) {
+        if (frame_.UnitY != frame_.UnitX) {
+            DrawLines(frame_, surfaces_);
+            frame_.UnitY = frame_.UnitX;
+            DrawLines(frame_, surfaces_);
+        }
+        CountY_.setValue(Countx_.value());
+        if (showCountY_) showCountY_(false);
+    } else {
+        CountY_.setValue(Countx_.value());
+        if (showCountY_) showCountY_(true);
+    }
+}
+
+}  // namespace plotting

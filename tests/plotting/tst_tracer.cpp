@@ -1,0 +1,479 @@
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "plotting/event_loop_host.h"
+#include "plotting/trace_controls.h"
+#include "plotting/tracer.h"
+#include "scene.h"
+
+using namespace std::chrono_literals;
+using plotting::TraceSample;
+using test::kBlue;
+using test::kYellow;
+
+namespace {
+
+// Records what the tracer asks of the window; pauses take no time. Its clock moves one
+// millisecond each time it is read, so time passes with the work done.
+class RecordingHost : public plotting::TraceHost {
+public:
+    void pause(std::chrono::microseconds duration) override { pauses.push_back(duration); }
+    void handleInput() override {
+        inputTimes.push_back(clock);
+        if (onInput) onInput();
+    }
+    std::chrono::steady_clock::time_point now() override {
+        clock += 1ms;
+        return clock;
+    }
+
+    std::vector<std::chrono::microseconds> pauses;
+    std::vector<std::chrono::steady_clock::time_point> inputTimes;
+    std::function<void()> onInput;
+    std::chrono::steady_clock::time_point clock;
+};
+
+// Remembers, for each box, how many columns the trace had finished when it was shown.
+class ColumnReporter : public formula::ErrorReporter {
+public:
+    void showErrorBox(const std::string& text) override {
+        boxes.push_back(text);
+        columnsDone.push_back(tracer ? tracer->samples().size() : 0);
+    }
+    std::vector<std::string> boxes;
+    std::vector<std::size_t> columnsDone;
+    const plotting::CurveTracer* tracer = nullptr;
+};
+
+// A window's worth of tracing state without the window.
+struct Trace {
+    Trace(int width, int height, int originX, int originY, int unitX, int unitY,
+          plotting::TraceHost* customHost = nullptr)
+        : scene(width, height, originX, originY, unitX, unitY),
+          Countx(2, 240, 5, unitX),
+          CountY(2, 240, 5, unitY),
+          tracer(scene.frame, options, scene.surfaces, Countx, CountY, reporter,
+                 customHost ? *customHost : host) {
+        reporter.tracer = &tracer;
+    }
+
+    const std::vector<TraceSample>& run(const char* typed, unsigned passes = 1) {
+        coded = test::codedFormula(typed);
+        if (coded.empty()) qFatal("the checker refused %s", typed);
+        tracer.DrawFunction(coded, passes);
+        return tracer.samples();
+    }
+
+    std::optional<int> rowAt(int column, int pass = 1) const {
+        for (const TraceSample& s : tracer.samples()) {
+            if (s.pass == pass && s.column == column) return s.row;
+        }
+        qFatal("no sample at column %d of pass %d", column, pass);
+    }
+
+    // Pixels of the curve colour on the window canvas, the grid dots left out.
+    std::set<std::pair<int, int>> curvePixels() const {
+        std::set<std::pair<int, int>> out;
+        for (int y = 0; y < scene.windowImage.height(); ++y) {
+            for (int x = 0; x < scene.windowImage.width(); ++x) {
+                if (scene.windowImage.pixel(x, y) == scene.frame.LineColor.rgb() &&
+                    !scene.isGridDot(x, y)) {
+                    out.insert({x, y});
+                }
+            }
+        }
+        return out;
+    }
+
+    test::Scene scene;
+    plotting::TraceOptions options;
+    toolkit::SpinModel Countx;
+    toolkit::SpinModel CountY;
+    ColumnReporter reporter;
+    RecordingHost host;
+    plotting::CurveTracer tracer;
+    std::string coded;
+};
+
+const std::string kDivisionByZeroBox = formula::cp1256FromUtf8("خطأقسمة على الصفر");
+
+}  // namespace
+
+class TestTracer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sampleRow_data();
+    void sampleRow();
+    void sineAtUnitsOf40();
+    void everyColumnEvaluatedOncePerPass_data();
+    void everyColumnEvaluatedOncePerPass();
+    void divisionByTheVariableShowsOneBoxAtTheOrigin();
+    void gridDotsLeftOfEveryWholeUnitPoint();
+    void mirrorImage();
+    void wholeNumberSteps();
+    void expLeavesTheTopWithoutALineBack();
+    void failedColumnsLeaveGaps();
+    void pauseBeforeEachColumn_data();
+    void pauseBeforeEachColumn();
+    void inputHandledAtLeastEvery30ms();
+    void stopEndsTheTraceAtTheNextColumn();
+    void stopButtonEndsASlowTrace();
+    void secondTraceIgnoredWhileOneRuns();
+    void controlHandlers();
+};
+
+// Area 615 x 473, origin (307, 236), units of 40; the formulas are constants, sampled at the
+// origin's column. kGap stands for a failed computation.
+constexpr int kGap = 1 << 30;
+
+void TestTracer::sampleRow_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("sign");
+    QTest::addColumn<bool>("integer");
+    QTest::addColumn<int>("row");
+
+    // The pixel position is stored before it is truncated: 236 + 0.35 x 40 is computed as
+    // 249.99999999999636 and stored as 250.
+    QTest::newRow("position stored: below the axis") << "-0.35" << 1 << false << 250;
+    QTest::newRow("position stored: above the axis") << "0.6" << 1 << false << 212;
+    QTest::newRow("truncated towards zero") << "0.35" << 1 << false << 222;
+    QTest::newRow("mirror sign") << "0.6" << -1 << false << 260;
+    QTest::newRow("far above keeps its side") << "1000" << 1 << false << -946;
+    QTest::newRow("far below keeps its side") << "-1000" << 1 << false << 946;
+    QTest::newRow("mirrored far above is below") << "1000" << -1 << false << 946;
+    QTest::newRow("evaluation overflows: gap")
+        << "9999999*9999999*9999999*9999999*9999999*9999999" << 1 << false << kGap;
+    QTest::newRow("position overflows: gap")
+        << "1000000000*1000000000*1000000000*10000000000" << 1 << false << kGap;
+
+    // Whole-number mode: down to the whole unit at or below, on both sides of the axis.
+    QTest::newRow("whole: 2.5 to 2") << "2.5" << 1 << true << 236 - 80;
+    QTest::newRow("whole: 0.97 to 0") << "0.97" << 1 << true << 236;
+    // Heights are taken from the row: 0.99 x 40 lies within the pixel of one unit.
+    QTest::newRow("whole: 0.99 to 1") << "0.99" << 1 << true << 236 - 40;
+    QTest::newRow("whole: 0 stays") << "0" << 1 << true << 236;
+    QTest::newRow("whole: -0.5 to -1") << "-0.5" << 1 << true << 236 + 40;
+    QTest::newRow("whole: -1 stays") << "-1" << 1 << true << 236 + 40;
+    QTest::newRow("whole: -2 stays") << "-2" << 1 << true << 236 + 80;
+    QTest::newRow("whole: -2.5 to -3") << "-2.5" << 1 << true << 236 + 120;
+    QTest::newRow("whole: mirrored 2.5 to -3") << "2.5" << -1 << true << 236 + 120;
+    QTest::newRow("whole: far above") << "1000" << 1 << true << 236 - 29 * 40;
+}
+
+void TestTracer::sampleRow() {
+    QFETCH(QString, formula);
+    QFETCH(int, sign);
+    QFETCH(bool, integer);
+    QFETCH(int, row);
+    plotting::GraphFrame frame;
+    frame.AreaWidth = 615;
+    frame.AreaHeight = 473;
+    frame.OriginX = 307;
+    frame.OriginY = 236;
+    const std::string coded = test::codedFormula(formula.toUtf8().constData());
+    QVERIFY(!coded.empty());
+    formula::CollectingReporter reporter;
+
+    const std::optional<int> got = plotting::SampleRow(coded, 307, sign, frame, integer, reporter);
+    QCOMPARE(got.value_or(kGap), row);
+    QVERIFY(reporter.boxes.empty());
+}
+
+void TestTracer::sineAtUnitsOf40() {
+    Trace t(615, 473, 307, 236, 40, 40);
+    const auto& samples = t.run("جـا(س)");
+
+    QCOMPARE(samples.size(), std::size_t(616));
+    QCOMPARE(t.rowAt(307), 236);
+    QCOMPARE(t.rowAt(307 + 63), 236 - 40);
+    QCOMPARE(t.rowAt(307 - 63), 236 + 39);  // one pixel short: rows truncate towards zero
+    const auto [low, high] = std::minmax_element(samples.begin(), samples.end(),
+                                                 [](auto& a, auto& b) { return *a.row < *b.row; });
+    QCOMPARE(*low->row, 236 - 40);
+    QCOMPARE(*high->row, 236 + 39);
+
+    // Each point is where the next line starts, so every sample inside the area is painted
+    // on both surfaces; the pen was left in the copy mode the frame leaves.
+    for (const TraceSample& s : samples) {
+        if (s.column < 1 || s.column >= 615) continue;
+        QCOMPARE(t.scene.windowImage.pixel(s.column, *s.row), kYellow);
+        QCOMPARE(t.scene.pictureImage.pixel(s.column, *s.row), kYellow);
+    }
+    QCOMPARE(t.scene.pictureImage, t.scene.windowImage);
+    QVERIFY(t.reporter.boxes.empty());
+}
+
+void TestTracer::everyColumnEvaluatedOncePerPass_data() {
+    QTest::addColumn<unsigned>("passes");
+    QTest::newRow("one pass") << 1u;
+    QTest::newRow("with the mirror image") << 2u;
+}
+
+// Dividing by zero at every column shows one box per evaluation.
+void TestTracer::everyColumnEvaluatedOncePerPass() {
+    QFETCH(unsigned, passes);
+    Trace t(615, 473, 307, 236, 40, 40);
+    const auto& samples = t.run("1\\(س-س)", passes);
+    QCOMPARE(samples.size(), std::size_t(616 * passes));
+    QCOMPARE(t.reporter.boxes.size(), std::size_t(616 * passes));
+    QCOMPARE(samples.back().column, 615);
+    QCOMPARE(samples.back().pass, int(passes));
+}
+
+void TestTracer::divisionByTheVariableShowsOneBoxAtTheOrigin() {
+    Trace t(615, 473, 307, 236, 40, 40);
+    t.run("1\\س");
+    QCOMPARE(t.reporter.boxes, std::vector<std::string>{kDivisionByZeroBox});
+    QCOMPARE(t.reporter.columnsDone, std::vector<std::size_t>{307});  // columns 0 .. 306 done
+    QCOMPARE(t.rowAt(307), -946);  // the evaluator's 300 there, far above
+    QCOMPARE(t.tracer.samples().size(), std::size_t(616));
+}
+
+// Units come from the boxes, not from the frame: 30 across, 50 up. A curve far below the
+// area leaves only the dots, one pixel left of each whole-unit point.
+void TestTracer::gridDotsLeftOfEveryWholeUnitPoint() {
+    Trace t(200, 150, 95, 70, 40, 40);
+    t.Countx.setValue(30);
+    t.CountY.setValue(50);
+    t.run("-1000");
+    QCOMPARE(t.scene.frame.UnitX, 30);
+    QCOMPARE(t.scene.frame.UnitY, 50);
+
+    std::set<std::pair<int, int>> expected;
+    for (int x = 95 % 30; x < 200; x += 30) {
+        for (int y = 70 % 50; y < 150; y += 50) expected.insert({x - 1, y});
+    }
+    std::set<std::pair<int, int>> painted;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (t.scene.windowImage.pixel(x, y) != kBlue) painted.insert({x, y});
+            QCOMPARE(t.scene.pictureImage.pixel(x, y), t.scene.windowImage.pixel(x, y));
+        }
+    }
+    QCOMPARE(painted, expected);
+    QVERIFY(expected.count({4, 20}) == 1);
+}
+
+// y = x / 2 and its mirror image: the second pass goes on from its column 0, the first one
+// starts at column 1.
+void TestTracer::mirrorImage() {
+    Trace t(200, 200, 100, 100, 40, 40);
+    const auto& samples = t.run("س\\2", 2);
+    QCOMPARE(samples.size(), std::size_t(402));
+    QCOMPARE(t.rowAt(100, 1), 100);
+    QCOMPARE(t.rowAt(100, 2), 100);
+    QCOMPARE(t.rowAt(0, 1), 150);
+    QCOMPARE(t.rowAt(0, 2), 50);
+    QVERIFY(*t.rowAt(200, 1) < 100);  // rising to the right
+    QVERIFY(*t.rowAt(200, 2) > 100);  // falling to the right
+    for (int x = 0; x <= 200; ++x) {
+        const int up = 100 - *t.rowAt(x, 1), down = *t.rowAt(x, 2) - 100;
+        QVERIFY(std::abs(up - down) <= 1);  // truncation may take one pixel off either
+    }
+
+    QCOMPARE(t.scene.windowImage.pixel(0, 50), kYellow);
+    QCOMPARE(t.scene.pictureImage.pixel(0, 50), kYellow);
+    QCOMPARE(t.scene.windowImage.pixel(0, 150), kBlue);
+    QCOMPARE(t.scene.windowImage.pixel(1, *t.rowAt(1, 1)), kYellow);
+    QCOMPARE(t.scene.windowImage.pixel(100, 100), kYellow);  // both cross at the origin
+}
+
+// y = x in whole numbers: runs at whole-unit heights, no risers; below the axis every
+// height drops to the whole unit at or below it.
+void TestTracer::wholeNumberSteps() {
+    Trace t(615, 473, 307, 236, 40, 40);
+    t.options.IntegerPartOnly = true;
+    const auto& samples = t.run("س");
+
+    for (const TraceSample& s : samples) QCOMPARE((236 - *s.row) % 40, 0);
+    for (int k = 0; k <= 6; ++k) QCOMPARE(*t.rowAt(307 + 40 * k + 20), 236 - 40 * k);
+    QCOMPARE(*t.rowAt(307 - 20), 236 + 40);  // -0.5 drops to -1
+    QCOMPARE(*t.rowAt(307 - 40), 236 + 40);  // -1 stays
+    QCOMPARE(*t.rowAt(307 - 80), 236 + 80);  // -2 stays
+    QCOMPARE(*t.rowAt(307 - 100), 236 + 120);
+
+    const auto pixels = t.curvePixels();
+    for (const auto& [x, y] : pixels) {
+        QVERIFY2((236 - y) % 40 == 0,
+                 qPrintable(QStringLiteral("riser pixel %1,%2").arg(x).arg(y)));
+    }
+    QVERIFY(pixels.count({307 + 20, 236}) == 1);
+    QVERIFY(pixels.count({307 + 60, 236 - 40}) == 1);
+    QVERIFY(pixels.count({307 - 20, 236 + 40}) == 1);
+    QVERIFY(pixels.count({307 - 60, 236 + 80}) == 1);
+}
+
+void TestTracer::expLeavesTheTopWithoutALineBack() {
+    Trace t(615, 473, 307, 236, 40, 40);
+    const auto& samples = t.run("يــ(س)");
+    QCOMPARE(samples.back().row, std::optional<int>(-946));
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        QVERIFY(*samples[i].row <= *samples[i - 1].row);
+
+    const auto pixels = t.curvePixels();
+    QVERIFY(pixels.count({307, 236 - 40}) == 1);
+    QVERIFY(std::any_of(pixels.begin(), pixels.end(), [](auto& p) { return p.second == 0; }));
+    for (const auto& [x, y] : pixels) QVERIFY2(y < 236, qPrintable(QString::number(x)));
+}
+
+// 1 to a power beyond 32 bits cannot be evaluated: the curve (a row of ones) is good near
+// x = 0 and x = 1 only. Each good stretch is a line of its own: nothing is painted across
+// the gaps, and a stretch starts at its first good column.
+void TestTracer::failedColumnsLeaveGaps() {
+    Trace t(200, 200, 100, 100, 40, 40);
+    const auto& samples = t.run("1^(100000000000*س*س*(س-1)*(س-1))");
+    QCOMPARE(t.rowAt(100), std::optional<int>(60));
+    QCOMPARE(t.rowAt(140), std::optional<int>(60));
+    QCOMPARE(t.rowAt(120), std::nullopt);
+    QCOMPARE(t.rowAt(0), std::nullopt);
+
+    std::set<std::pair<int, int>> expected;
+    int stretches = 0;
+    for (std::size_t i = 0; i < samples.size();) {
+        if (!samples[i].row) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end + 1 < samples.size() && samples[end + 1].row) ++end;
+        // One row throughout, so the stretch paints its columns but its last.
+        for (std::size_t k = i; k < end; ++k) expected.insert({samples[k].column, 60});
+        ++stretches;
+        i = end + 1;
+    }
+    QCOMPARE(stretches, 2);
+    std::erase_if(expected, [&](const auto& p) { return t.scene.isGridDot(p.first, p.second); });
+    QCOMPARE(t.curvePixels(), expected);
+}
+
+void TestTracer::pauseBeforeEachColumn_data() {
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("microseconds");
+    QTest::newRow("200: no pause") << 200 << 0;
+    QTest::newRow("190: one step") << 190 << 500;
+    QTest::newRow("100") << 100 << 5000;
+    QTest::newRow("0: 10 ms") << 0 << 10000;
+}
+
+void TestTracer::pauseBeforeEachColumn() {
+    QFETCH(int, speed);
+    QFETCH(int, microseconds);
+    Trace t(30, 20, 15, 10, 40, 40);
+    t.options.DrawSpeed = speed;
+    t.run("س", 2);
+    if (microseconds == 0) {
+        QVERIFY(t.host.pauses.empty());
+    } else {
+        const std::vector<std::chrono::microseconds> each(62,
+                                                          std::chrono::microseconds(microseconds));
+        QCOMPARE(t.host.pauses, each);
+        QCOMPARE(t.host.inputTimes.size(), std::size_t(62));  // after every column
+    }
+}
+
+void TestTracer::inputHandledAtLeastEvery30ms() {
+    Trace t(615, 473, 307, 236, 40, 40);
+    const auto start = t.host.clock;
+    t.run("س");
+    const auto end = t.host.clock;
+    QVERIFY(t.host.inputTimes.size() >= 10);
+    auto previous = start;
+    for (const auto time : t.host.inputTimes) {
+        QVERIFY(time - previous <= 31ms);
+        previous = time;
+    }
+    QVERIFY(end - previous <= 31ms);
+}
+
+void TestTracer::stopEndsTheTraceAtTheNextColumn() {
+    Trace t(100, 100, 50, 50, 40, 40);
+    t.options.DrawSpeed = 0;
+    int inputs = 0;
+    t.host.onInput = [&] {
+        if (++inputs == 5) t.options.StopRequested = true;
+    };
+    const auto& samples = t.run("س", 2);
+    QCOMPARE(samples.size(), std::size_t(5));
+    QCOMPARE(samples.back().column, 4);
+}
+
+// The running program's host handles the window's events between columns; a timer stands
+// in for the click on the stop button. At speed 0 a whole trace would take over 6 seconds.
+void TestTracer::stopButtonEndsASlowTrace() {
+    plotting::EventLoopTraceHost host;
+    Trace t(615, 473, 307, 236, 40, 40, &host);
+    toolkit::SpinModel DelayTimer(
+        plotting::TraceControls::kSpeedMinimum, plotting::TraceControls::kSpeedMaximum,
+        plotting::TraceControls::kSpeedStep, plotting::TraceControls::kSpeedMaximum);
+    std::vector<bool> stopShown;
+    plotting::TraceControls controls(t.options, DelayTimer,
+                                     [&](bool shown) { stopShown.push_back(shown); });
+    controls.connect();
+    DelayTimer.setValue(0);
+    QCOMPARE(t.options.DrawSpeed, 0);
+
+    controls.DrawBtnMouseDown();
+    QTimer::singleShot(100, [&] { controls.StopDrawBtnClick(); });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const auto& samples = t.run("جـا(س)");
+
+    QVERIFY(t.options.StopRequested);
+    QCOMPARE(stopShown, (std::vector<bool>{true, false}));
+    QVERIFY(!samples.empty());
+    QVERIFY2(samples.size() < 300, qPrintable(QString::number(samples.size())));
+    QVERIFY(!t.tracer.running());
+}
+
+// Input handled during a trace may reach the draw command again; that call does nothing.
+void TestTracer::secondTraceIgnoredWhileOneRuns() {
+    Trace t(100, 100, 50, 50, 40, 40);
+    t.options.DrawSpeed = 190;
+    const std::string other = test::codedFormula("1\\س");
+    t.host.onInput = [&] {
+        QVERIFY(t.tracer.running());
+        t.tracer.DrawFunction(other, 2);
+    };
+    const auto& samples = t.run("س");
+    QCOMPARE(samples.size(), std::size_t(101));
+    QVERIFY(t.reporter.boxes.empty());
+    QVERIFY(!t.tracer.running());
+}
+
+void TestTracer::controlHandlers() {
+    plotting::TraceOptions options;
+    toolkit::SpinModel DelayTimer(0, 200, 10, 200);
+    std::vector<bool> shown;
+    plotting::TraceControls controls(options, DelayTimer, [&](bool s) { shown.push_back(s); });
+    controls.connect();
+
+    controls.IsClearBtnClick();
+    controls.NatherBtnClick();
+    controls.CheckBox1Click();
+    QVERIFY(!options.ClearBeforeDraw);
+    QVERIFY(options.DrawCounterpart);
+    QVERIFY(options.IntegerPartOnly);
+    controls.CheckBox1Click();
+    QVERIFY(!options.IntegerPartOnly);
+
+    DelayTimer.stepDown();
+    QCOMPARE(options.DrawSpeed, 190);
+
+    options.StopRequested = true;
+    controls.DrawBtnMouseDown();
+    QVERIFY(!options.StopRequested);
+    controls.StopDrawBtnMouseDown();  // the button hides: its click would never come
+    QVERIFY(options.StopRequested);
+    QCOMPARE(shown, (std::vector<bool>{true, false}));
+}
+
+QTEST_MAIN(TestTracer)
+#include "tst_tracer.moc"

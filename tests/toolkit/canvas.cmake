@@ -1,0 +1,3 @@
+zulvano_test(tst_canvas LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_canvas.cpp
+  LIBS toolkit_canvas Qt6::Test)

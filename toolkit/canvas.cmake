@@ -1,0 +1,4 @@
+# The raster canvas: pixel-exact lines and shapes on a QImage.
+add_library(toolkit_canvas STATIC ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp)
+target_link_libraries(toolkit_canvas PUBLIC Qt6::Gui)
+target_include_directories(toolkit_canvas PUBLIC ${PROJECT_SOURCE_DIR})
