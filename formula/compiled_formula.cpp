@@ -5,6 +5,7 @@
 
 #include "formula/decimal_text.h"
 #include "formula/errors.h"
+#include "formula/fast_functions.h"
 
 namespace formula {
 
@@ -208,7 +209,7 @@ StoredReal CompiledFormula::evaluateSequence(const Plan& plan, int index, EvalCo
             }
             case Term::Kind::Function: {
                 StoredReal v = evaluateSequence(plan, term.inner, ctx);
-                v = ApplyFunction(term.code, v, ctx.frame);
+                v = ApplyFunctionFast(term.code, v, ctx.frame);
                 running = ApplyOperator(term.op, running, v, ctx.reporter);
                 break;
             }

@@ -6,7 +6,6 @@
 
 #include "formula/arithmetic.h"
 #include "formula/errors.h"
-#include "formula/reducer.h"
 #include "formula/stored_real.h"
 
 namespace plotting {
@@ -28,7 +27,7 @@ std::int64_t unitsAtOrBelow(std::int64_t height, std::int64_t unit) {
 
 }  // namespace
 
-std::optional<int> SampleRow(std::string_view CodedFormula, int column, int sign,
+std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column, int sign,
                              const GraphFrame& frame, bool integerPartOnly,
                              formula::ErrorReporter& reporter) {
     int row = 0;
@@ -40,7 +39,7 @@ std::optional<int> SampleRow(std::string_view CodedFormula, int column, int sign
         const StoredReal x = StoredReal::fromExtended(
             static_cast<long double>(std::int64_t(column) - frame.OriginX) / unitX.extended());
         formula::EvalContext context{reporter, formula::FrameRows{frame.OriginY, frame.AreaHeight}};
-        StoredReal y = formula::EvaluateFormula(CodedFormula, x, context);
+        StoredReal y = CodedFormula.evaluate(x, context);
         if (sign != 1) y = StoredReal::fromExtended(y.extended() * sign);
         const StoredReal position =
             StoredReal::fromExtended(static_cast<long double>(frame.OriginY) -
@@ -113,8 +112,9 @@ void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
     const GraphFrame frame = frame_;
     if (frame.UnitX < 1 || frame.UnitY < 1) return;  // the unit boxes never go below 2
     drawGridDots(frame);
+    formula::CompiledFormula prepared(CodedFormula);
     for (unsigned pass = 1; pass <= Passes && !options_.StopRequested; ++pass) {
-        traceColumns(CodedFormula, frame, Passes, static_cast<int>(pass));
+        traceColumns(prepared, frame, Passes, static_cast<int>(pass));
     }
 }
 
@@ -133,7 +133,7 @@ void CurveTracer::drawGridDots(const GraphFrame& frame) {
     }
 }
 
-void CurveTracer::traceColumns(std::string_view CodedFormula, const GraphFrame& frame,
+void CurveTracer::traceColumns(formula::CompiledFormula& CodedFormula, const GraphFrame& frame,
                                unsigned Passes, int pass) {
     const int sign = Passes == 2 && pass > 1 ? -1 : 1;
     const bool integerPartOnly = options_.IntegerPartOnly;

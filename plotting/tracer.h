@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formula/compiled_formula.h"
 #include "formula/reporter.h"
 #include "plotting/frame.h"
 #include "plotting/surfaces.h"
@@ -50,7 +51,8 @@ struct TraceSample {
 // there or its pixel position is beyond the stored-real range. sign (+1 or -1) multiplies
 // the formula's value (the mirror pass); integerPartOnly drops the point to a whole unit.
 // Division-by-zero boxes go to reporter.
-std::optional<int> SampleRow(std::string_view CodedFormula, int column, int sign,
+// The formula is prepared once per trace (it gives exactly what EvaluateFormula gives).
+std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column, int sign,
                              const GraphFrame& frame, bool integerPartOnly,
                              formula::ErrorReporter& reporter);
 
@@ -77,8 +79,8 @@ public:
 
 private:
     void drawGridDots(const GraphFrame& frame);
-    void traceColumns(std::string_view CodedFormula, const GraphFrame& frame, unsigned Passes,
-                      int pass);
+    void traceColumns(formula::CompiledFormula& CodedFormula, const GraphFrame& frame,
+                      unsigned Passes, int pass);
     void moveBoth(int x, int y);
     void inputIfDue(bool paused);
 

@@ -182,7 +182,8 @@ void TestTracer::sampleRow() {
     QVERIFY(!coded.empty());
     formula::CollectingReporter reporter;
 
-    const std::optional<int> got = plotting::SampleRow(coded, 307, sign, frame, integer, reporter);
+    formula::CompiledFormula prepared(coded);
+    const std::optional<int> got = plotting::SampleRow(prepared, 307, sign, frame, integer, reporter);
     QCOMPARE(got.value_or(kGap), row);
     QVERIFY(reporter.boxes.empty());
 }
