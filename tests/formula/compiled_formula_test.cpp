@@ -1,0 +1,118 @@
+// The prepared formula must give exactly what the text reducer gives: the same bits, the
+// same boxes in the same order, the same failure.
+
+#include "formula/compiled_formula.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formula/checker.h"
+#include "formula/errors.h"
+#include "formula/reducer.h"
+#include "test_text.h"
+
+namespace {
+
+using formula::StoredReal;
+
+struct Outcome {
+    std::optional<std::uint64_t> bits;
+    std::optional<formula::EvaluationFailure> failure;
+    std::vector<std::string> boxes;
+    bool operator==(const Outcome&) const = default;
+};
+
+template <typename Evaluate>
+Outcome outcomeOf(Evaluate&& evaluate) {
+    Outcome o;
+    formula::CollectingReporter reporter;
+    formula::EvalContext ctx{reporter, {200, 470}};
+    try {
+        o.bits = std::bit_cast<std::uint64_t>(evaluate(ctx).toDouble());
+    } catch (const formula::EvaluationError& e) {
+        o.failure = e.failure();
+    }
+    o.boxes = reporter.boxes;
+    return o;
+}
+
+std::string describe(const Outcome& o) {
+    if (o.failure) return "failure " + std::to_string(static_cast<int>(*o.failure));
+    return std::to_string(std::bit_cast<double>(*o.bits)) + " with " +
+           std::to_string(o.boxes.size()) + " boxes";
+}
+
+// Compares both ways of evaluating on one formula at several values; returns whether the
+// formula was prepared (not handed back to the text reducer).
+bool expectSameEverywhere(const std::string& coded, const std::vector<long double>& xs) {
+    formula::CompiledFormula compiled(coded);
+    for (const long double x : xs) {
+        const StoredReal sx = StoredReal::fromExtended(x);
+        const Outcome text =
+            outcomeOf([&](formula::EvalContext& ctx) { return formula::EvaluateFormula(coded, sx, ctx); });
+        const Outcome fast =
+            outcomeOf([&](formula::EvalContext& ctx) { return compiled.evaluate(sx, ctx); });
+        EXPECT_EQ(fast, text) << formula_test::utf8(coded) << " at " << static_cast<double>(x)
+                              << ": text gives " << describe(text) << ", prepared gives "
+                              << describe(fast);
+        if (fast != text) break;
+    }
+    return compiled.compiled();
+}
+
+const std::vector<long double> kValues = {0,     0.125L, -0.125L, 3,      -2,      0.005L,
+                                          -0.005L, 1e-7L, -1e-7L, 123.456L, -48.5L, 1e9L,
+                                          -1e12L, 0.995L, -0.994999L};
+
+TEST(CompiledFormula, KnownFormulas) {
+    const char* formulas[] = {
+        "ح(س)", "2*س^2+3*س-1", "ح(س)*ت(س)+ح(س)*ح(س)", "ل(|(س)+1)\\(س^2+1)", "5-س+1", "1+2*س+3",
+        "-س^2", "س-س-س", "1\\س", "1\\(س-3)", "2^س^2", "(((س)))", "ي(س)*ظ(س)-ع(س)\\ذ(س)",
+        "[س+1]*{س-1}", "2+", "2^", "()", "", "ح()", "-(س)", "س*-1", "+س", "-س", "س\\0\\0",
+        "99999999999999999999*س", "1000000000000000000000000000000000000000+س", "2^3000000000",
+        "ح(س)ح(س)", "ح2+3", ".", "1.2.3+س", "س.5",
+        // unbalanced brackets and numbers before brackets make the reducer cut texts inside
+        // the variable's digits
+        "||(سس(", "(س", "ح(1+س", "2+س(3)", "س(3)", "2س(3)"};
+    for (const char* f : formulas) expectSameEverywhere(formula_test::cp(f), kValues);
+}
+
+TEST(CompiledFormula, RandomFormulasAndValues) {
+    const std::vector<std::string> pieces = {
+        "1", "2", "0", "7", ".", "5", "12.345", "0.005", "99999999999999999999", "س", "س",
+        "س", "+", "-", "-", "*", "\\", "^", "(", ")", "[", "]", "{", "}",
+        formula_test::cp("ح("), formula_test::cp("ل("), formula_test::cp("ي("), "|(",
+        formula_test::cp("ظ("), formula_test::cp("ذ("), formula_test::cp("ت("),
+        formula_test::cp("ع(")};
+    std::mt19937 random(1217);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> length(1, 14);
+    std::uniform_real_distribution<double> spread(-30, 30);
+
+    int checked = 0;
+    for (int n = 0; n < 60'000; ++n) {
+        std::string text;
+        for (int k = length(random); k > 0; --k) text += pieces[pick(random)];
+        std::vector<long double> xs = {0, -0.125L, 0.125L};
+        for (int k = 0; k < 3; ++k) xs.push_back(spread(random));
+        formula::CollectingReporter reporter;
+        std::string coded;
+        const bool refused = formula::FindError(text, coded, reporter);
+        const bool prepared = expectSameEverywhere(coded, xs);
+        if (!refused) {
+            ++checked;
+            // Whatever the checker lets through takes the fast path.
+            EXPECT_TRUE(prepared) << formula_test::utf8(coded);
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(checked, 1'000);
+}
+
+}  // namespace
