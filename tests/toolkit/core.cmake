@@ -1,0 +1,4 @@
+# Tests of toolkit_core.
+zulvano_test(tst_text_file LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_text_file.cpp
+  LIBS toolkit_core Qt6::Test)

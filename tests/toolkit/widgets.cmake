@@ -1,0 +1,6 @@
+# Tests of toolkit_widgets.
+foreach(test tst_spin_box tst_dialogs tst_picture_view tst_simple_combo)
+  zulvano_test(${test} LABEL toolkit
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp
+    LIBS toolkit_widgets Qt6::Test)
+endforeach()

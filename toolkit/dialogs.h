@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QPrinter;
+
+namespace toolkit {
+
+enum class MessageIcon { Error, Warning, Information, Question };
+enum class MessageButtons { Ok, OkCancel };
+enum class DialogResult { Ok, Cancel };
+
+// A modal message box: its caption, its text, its icon and its buttons.
+struct MessageRequest {
+    QString title;
+    QString text;
+    MessageIcon icon = MessageIcon::Error;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+// A file dialog's settings. The filter is written as pairs "description|patterns" joined
+// by "|", patterns separated by ";" (for example "Drawings *.bmp|*.BMP|All files|*.*").
+// The default extension is added to a name typed without one.
+struct FileRequest {
+    QString filter;
+    QString defaultExtension;
+    QString fileName;
+    QString initialFolder;
+};
+
+// The modal boxes and dialogs the program shows. The application answers them through
+// Qt's own dialogs (QtDialogs); tests answer them with ScriptedDialogs, which records what
+// was asked and never blocks.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Shows a message box and returns the button that closed it (Cancel also for the
+    // window's close box).
+    virtual DialogResult showMessage(const MessageRequest& request) = 0;
+    // The chosen file's name, or nothing when the user cancels.
+    virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
+    // Lets the user choose and set up the printer; false when the user cancels.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
+};
+
+// The error message dialog: caption "Error", the error icon, the text, OK or OK and Cancel.
+DialogResult showErrorMessage(Dialogs& dialogs, const QString& text,
+                              MessageButtons buttons = MessageButtons::Ok);
+
+// The standard error box for an error that ended a handler: titled with the application
+// title, the error's text followed by a full stop, the error icon, OK.
+void showStandardError(Dialogs& dialogs, const QString& errorText);
+
+// The filter of a FileRequest in Qt's form: "Drawings *.bmp (*.BMP *.bmp);;All files (*)".
+// Patterns match whatever the case of their letters, as they do on the desktops the
+// program's users know.
+QString toQtFilter(const QString& filter);
+
+}  // namespace toolkit

@@ -1,0 +1,56 @@
+#include "toolkit/picture_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+
+// The pixel under the pointer: on a scaled screen the position has fractions.
+QPoint pixelAt(const QMouseEvent* event) {
+    const QPointF pos = event->position();
+    return QPoint(static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
+}
+
+}  // namespace
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+    // The area keeps its own left-to-right coordinates in a right-to-left window.
+    setLayoutDirection(Qt::LeftToRight);
+    setAutoFillBackground(true);
+    // Moves without a button pressed are reported too: the cursor follows what lies under it.
+    setMouseTracking(true);
+}
+
+void PictureView::setPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+void PictureView::setOverlay(const QImage* overlay) {
+    overlay_ = overlay;
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), picture_);
+    if (overlay_) painter.drawImage(QPoint(0, 0), *overlay_);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event->button(), event->modifiers(), pixelAt(event));
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event->buttons(), event->modifiers(), pixelAt(event));
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseReleased(event->button(), event->modifiers(), pixelAt(event));
+}
+
+}  // namespace toolkit

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace toolkit {
+
+// The drawing area's image control: shows a picture unstretched from its top left corner
+// and reports the mouse in the area's own pixels. x always grows to the right here, as on
+// paper, whatever the layout direction of the window around it.
+//
+// The picture is held by value and painted on in place (a canvas may keep a pointer to
+// picture(), which stays valid when setPicture() replaces the content). A second image, the
+// window's own surface, can be shown over the picture, from the top left as well; the view
+// does not own it.
+class PictureView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PictureView(QWidget* parent = nullptr);
+
+    QImage& picture() { return picture_; }
+    const QImage& picture() const { return picture_; }
+    void setPicture(const QImage& picture);
+
+    // Shown over the picture; nullptr shows the picture alone.
+    void setOverlay(const QImage* overlay);
+    const QImage* overlay() const { return overlay_; }
+
+signals:
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage picture_;
+    const QImage* overlay_ = nullptr;
+};
+
+}  // namespace toolkit

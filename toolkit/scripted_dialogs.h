@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "toolkit/dialogs.h"
+
+namespace toolkit {
+
+// Dialogs answered from a script instead of by a user, for tests: every request is
+// recorded, and each answer is taken from the front of its queue (OK, cancel and "no
+// printer chosen" when the queue is empty). Nothing blocks.
+class ScriptedDialogs : public Dialogs {
+public:
+    DialogResult showMessage(const MessageRequest& request) override {
+        messages.append(request);
+        return take(messageAnswers, DialogResult::Ok);
+    }
+    std::optional<QString> openFile(const FileRequest& request) override {
+        openRequests.append(request);
+        return take(openAnswers, std::optional<QString>());
+    }
+    std::optional<QString> saveFile(const FileRequest& request) override {
+        saveRequests.append(request);
+        return take(saveAnswers, std::optional<QString>());
+    }
+    bool choosePrinter(QPrinter&) override {
+        ++printerRequests;
+        return take(printerAnswers, false);
+    }
+
+    QList<MessageRequest> messages;
+    QList<FileRequest> openRequests;
+    QList<FileRequest> saveRequests;
+    int printerRequests = 0;
+
+    std::deque<DialogResult> messageAnswers;
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<bool> printerAnswers;
+
+private:
+    template <typename T>
+    static T take(std::deque<T>& answers, T fallback) {
+        if (!answers.empty()) {
+            std::swap(fallback, answers.front());
+            answers.pop_front();
+        }
+        return fallback;
+    }
+};
+
+}  // namespace toolkit

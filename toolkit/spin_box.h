@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+
+#include "toolkit/spin_model.h"
+
+namespace toolkit {
+
+// A numeric spin box whose value is a SpinModel. The text cannot be typed into: the value
+// changes only through the arrows (buttons, keys, wheel) and through the model. Qt's
+// QSpinBox is not used because it re-clamps its value when its maximum is lowered, which
+// the unit boxes must not do.
+class SpinBox : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    SpinBox(int minimum, int maximum, int step, int value, QWidget* parent = nullptr);
+
+    SpinModel& model() { return model_; }
+    const SpinModel& model() const { return model_; }
+
+    // One arrow press moves the value by one step; the model clamps it.
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+
+private:
+    void showValue();
+
+    SpinModel model_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,12 @@
+#include "window/box_reporter.h"
+
+#include "toolkit/codepage.h"
+#include "toolkit/dialogs.h"
+
+namespace window {
+
+void BoxReporter::showErrorBox(const std::string& text) {
+    toolkit::showErrorMessage(dialogs_, boundary_.decode(text));
+}
+
+}  // namespace window

@@ -1,0 +1,217 @@
+#include "window/funcform.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextEdit>
+
+#include "toolkit/color_grid.h"
+#include "toolkit/picture_view.h"
+#include "toolkit/qt_dialogs.h"
+#include "toolkit/simple_combo.h"
+#include "toolkit/spin_box.h"
+#include "window/color_settings.h"
+#include "window/form_layout.h"
+#include "window/texts.h"
+
+namespace window {
+
+namespace {
+
+std::unique_ptr<toolkit::Dialogs> qtDialogsUnless(toolkit::Dialogs* given) {
+    if (given) return nullptr;
+    return std::make_unique<toolkit::QtDialogs>();
+}
+
+}  // namespace
+
+TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      ownDialogs_(qtDialogsUnless(dialogs)),
+      dialogs_(dialogs ? *dialogs : *ownDialogs_),
+      guard_(dialogs_),
+      reporter_(dialogs_, boundary_) {
+    if (ownDialogs_) static_cast<toolkit::QtDialogs&>(*ownDialogs_).setParent(this);
+
+    setObjectName(QStringLiteral("FuncForm"));
+    setWindowTitle(QString::fromUtf8(texts::WindowCaption));
+    QFont systemFont = font();
+    systemFont.setPixelSize(13);
+    setFont(systemFont);
+    setCursor(Qt::WaitCursor);
+
+    buildControls();
+    buildMenu();
+    connectHandlers();
+    client_->installEventFilter(this);
+
+    // The window opens maximised. Until the desktop has maximised it, it takes the screen's
+    // free area, so that FormCreate measures a drawing area of about the final size.
+    if (QScreen* screen = this->screen()) resize(screen->availableGeometry().size());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    layout()->activate();
+    layOutClient();
+
+    guard_.run([this] { FormCreate(); });
+    created_ = true;
+}
+
+TFuncForm::~TFuncForm() {
+    // The controls go first, while the guard and the dialogs their handlers use still exist:
+    // QWidget would delete them only after this window's own members.
+    delete takeCentralWidget();
+}
+
+// ---- Layout ----
+
+PanelsShown TFuncForm::panelsShown() const {
+    return {!PanelR->isHidden(), !funcPanelB->isHidden(), !funcPanelU->isHidden()};
+}
+
+void TFuncForm::layOutClient() {
+    const FormGeometry g = layOutForm(client_->size(), panelsShown());
+    PanelR->setGeometry(g.PanelR);
+    funcPanelB->setGeometry(g.funcPanelB);
+    funcPanelU->setGeometry(g.funcPanelU);
+    Panel1->setGeometry(g.Panel1);
+    funcimg1->setGeometry(g.picture);
+    ArText->setGeometry(g.picture);
+    for (const auto& [control, design] : panelBItems_) {
+        control->setGeometry(
+            widenLeftTo(anchorRight(design, PanelBGroupRight, g.funcPanelB.width()),
+                        control->sizeHint().width()));
+    }
+    for (const auto& [control, design] : panelUItems_) {
+        control->setGeometry(
+            widenLeftTo(anchorRight(design, PanelUGroupRight, g.funcPanelU.width()),
+                        control->sizeHint().width()));
+    }
+}
+
+bool TFuncForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        layOutClient();
+        if (created_) guard_.run([this] { FormResize(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFuncForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // A window brought back from the task bar is shown by the desktop: no second FormShow.
+    if (!event->spontaneous()) guard_.run([this] { FormShow(); });
+}
+
+void TFuncForm::closeEvent(QCloseEvent* event) {
+    guard_.run([this] { FormClose(); });
+    // The window closes whatever FormClose met: the user's exit is not taken hostage.
+    event->accept();
+}
+
+// ---- Creation, showing, resizing, closing ----
+
+void TFuncForm::FormCreate() {
+    setCursor(Qt::WaitCursor);
+    options_.DrawSpeed = DelayTimer->model().maximum();
+    CountY->setEnabled(false);
+    CountY->hide();
+    // The drawing area as the window is laid out now, about its maximised size.
+    frame_.AreaWidth = funcPanelB->width() - PanelR->width();
+    frame_.AreaHeight = PanelR->height();
+    frame_.OriginX = frame_.AreaWidth / 2;
+    frame_.OriginY = frame_.AreaHeight / 2;
+    frame_.EqualUnits = true;
+    frame_.UnitX = Countx->model().value();
+    frame_.UnitY = CountY->model().value();
+    formulaText_ = toolkit::toCodePage(QString::fromUtf8(texts::StartFormula));
+    FuncList1->setText(toolkit::fromCodePage(formulaText_));
+    options_.ClearBeforeDraw = true;
+    options_.DrawCounterpart = false;
+    options_.IntegerPartOnly = false;
+    setCursor(Qt::ArrowCursor);
+    HolFuncMClick();
+}
+
+void TFuncForm::FormShow() {
+    flags_.FilePrefix.clear();
+    const QString settings = flags_.FilePrefix + QLatin1String(ColorSettingsName);
+    // The grid is hidden now, so its change handler leaves the colours alone: the file
+    // restores the grid's two marks only.
+    if (QFileInfo(settings).isFile()) readColorSettings(settings, *funcColorBtn);
+    layOutClient();  // ArText fills the drawing area
+    Panel1->setText(QString::fromUtf8(texts::CreditNotice));
+}
+
+void TFuncForm::FormResize() {
+    frame_.AreaWidth = funcPanelB->width() - PanelR->width();
+    frame_.AreaHeight = PanelR->height();
+    if (flags_.ExitRequested) return;
+    // Redrawing after a resize comes with the draw command.
+}
+
+void TFuncForm::FormClose() {
+    writeColorSettings(flags_.FilePrefix + QLatin1String(ColorSettingsName), *funcColorBtn);
+}
+
+// ---- Exit and the about panel ----
+
+void TFuncForm::ExitMClick() {
+    flags_.ExitRequested = true;
+    close();
+}
+
+void TFuncForm::FuncCloseBtnClick() {
+    ExitMClick();
+}
+
+void TFuncForm::HolFuncMClick() {
+    PanelR->hide();
+    funcPanelB->hide();
+    funcPanelU->hide();
+    OkBtn->move(10, 10);
+    OkBtn->show();
+    OkBtn->raise();
+    flags_.FilePrefix.clear();
+    layOutClient();
+    OkBtn->setFocus();
+}
+
+void TFuncForm::OkBtnClick() {
+    PanelR->show();
+    funcPanelB->show();
+    funcPanelU->show();
+    OkBtn->hide();
+    layOutClient();
+    DrawBtn->setFocus();
+}
+
+// ---- Commands of later features ----
+
+void TFuncForm::DrawBtnClick() {}
+void TFuncForm::DrawBtnMouseDown() {}
+void TFuncForm::StopDrawBtnClick() {}
+void TFuncForm::StopDrawBtnMouseDown() {}
+void TFuncForm::IsClearBtnClick() {}
+void TFuncForm::CheckBox1Click() {}
+void TFuncForm::NatherBtnClick() {}
+void TFuncForm::NormCheckClick() {}
+void TFuncForm::CountxChange() {}
+void TFuncForm::CountYChange() {}
+void TFuncForm::DelayTimerChange() {}
+void TFuncForm::imgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
+void TFuncForm::imgMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint) {}
+void TFuncForm::imgMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
+void TFuncForm::ColorMClick() {}
+void TFuncForm::funcColorBtnChange() {}
+void TFuncForm::OpenMClick() {}
+void TFuncForm::SaveMClick() {}
+void TFuncForm::PrintMClick() {}
+void TFuncForm::HelpMClick() {}
+
+}  // namespace window

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plotting/frame.h"
+#include "toolkit/codepage.h"
+#include "toolkit/handler_guard.h"
+#include "window/box_reporter.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+
+namespace toolkit {
+class ColorGrid;
+class Dialogs;
+class PictureView;
+class SimpleComboBox;
+class SpinBox;
+}  // namespace toolkit
+
+namespace window {
+
+struct PanelsShown;
+
+// The window's own flags.
+struct WindowFlags {
+    // True until the first draw command.
+    bool FirstResize = true;
+    // Set by the exit command just before the window closes.
+    bool ExitRequested = false;
+    // Put in front of the names of the program's own files; always empty, so they live in
+    // the current folder.
+    QString FilePrefix;
+};
+
+// The program's one window. Every command is one of its handlers, and every handler runs
+// inside the handler guard, which shows an escaping error in the standard error box. The
+// state the handlers work on lives in the small objects the window owns: the graph frame,
+// the tracing options, the flags and the formula texts.
+class TFuncForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The window answers its boxes and dialogs through `dialogs`, or through Qt's own when
+    // none is given. FormCreate has run when the constructor returns.
+    explicit TFuncForm(toolkit::Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~TFuncForm() override;
+
+    const plotting::GraphFrame& frame() const { return frame_; }
+    const plotting::TraceOptions& options() const { return options_; }
+    const WindowFlags& flags() const { return flags_; }
+    // The draw command's working copy of the formula, in code page 1256.
+    const std::string& FormulaText() const { return formulaText_; }
+    formula::ErrorReporter& reporter() { return reporter_; }
+
+    // Creation, showing, resizing and closing of the window.
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormClose();
+
+    // The exit command, the return button, and the about panel.
+    void ExitMClick();
+    void FuncCloseBtnClick();
+    void HolFuncMClick();
+    void OkBtnClick();
+
+    // The commands of the drawing, the mouse, the colours, the files, the function chooser
+    // and the help panel. They are wired to their controls and do nothing yet.
+    void DrawBtnClick();
+    void DrawBtnMouseDown();
+    void StopDrawBtnClick();
+    void StopDrawBtnMouseDown();
+    void IsClearBtnClick();
+    void CheckBox1Click();
+    void NatherBtnClick();
+    void NormCheckClick();
+    void CountxChange();
+    void CountYChange();
+    void DelayTimerChange();
+    void imgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void imgMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint pos);
+    void imgMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void ColorMClick();
+    void funcColorBtnChange();
+    void OpenMClick();
+    void SaveMClick();
+    void PrintMClick();
+    void HelpMClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the window (funcform_build.cpp).
+    void buildControls();
+    void buildRightPanel();
+    void buildLowerStrips();
+    void buildMenu();
+    void connectHandlers();
+
+    // Places the panels and the controls of the strips for the present client size.
+    void layOutClient();
+    PanelsShown panelsShown() const;
+
+    // A handler run inside the guard, ready to be connected to a signal.
+    template <typename... Args>
+    auto guarded(void (TFuncForm::*handler)(Args...)) {
+        return [this, handler](Args... args) { guard_.run([&] { (this->*handler)(args...); }); };
+    }
+
+    std::unique_ptr<toolkit::Dialogs> ownDialogs_;
+    toolkit::Dialogs& dialogs_;
+    toolkit::HandlerGuard guard_;
+    toolkit::CodePageBoundary boundary_;
+    BoxReporter reporter_;
+
+    plotting::GraphFrame frame_;
+    plotting::TraceOptions options_;
+    WindowFlags flags_;
+    std::string formulaText_;
+    bool created_ = false;
+
+    // Controls, named as their objects are.
+    QWidget* client_ = nullptr;
+    toolkit::PictureView* funcimg1 = nullptr;
+    QTextEdit* ArText = nullptr;
+    toolkit::ColorGrid* funcColorBtn = nullptr;
+    QLabel* colorst = nullptr;
+    QPushButton* OkBtn = nullptr;
+
+    QFrame* PanelR = nullptr;
+    QLabel* ArabLabel1 = nullptr;
+    toolkit::SimpleComboBox* FuncList1 = nullptr;
+    QGroupBox* funcRadioGroup1 = nullptr;
+    QRadioButton* SinBtn = nullptr;
+    QRadioButton* CosBtn = nullptr;
+    QRadioButton* TanBtn = nullptr;
+    QRadioButton* LogBtn = nullptr;
+    QRadioButton* AbsBtn = nullptr;
+    QRadioButton* ExpBtn = nullptr;
+    QRadioButton* arctanbtn = nullptr;
+    QRadioButton* sqrtbtn = nullptr;
+
+    QFrame* funcPanelB = nullptr;
+    QPushButton* DrawBtn = nullptr;
+    QPushButton* StopDrawBtn = nullptr;
+    QPushButton* FuncCloseBtn = nullptr;
+
+    QFrame* funcPanelU = nullptr;
+    QCheckBox* IsClearBtn = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* NatherBtn = nullptr;
+    QCheckBox* NormCheck = nullptr;
+    QLabel* xlabel = nullptr;
+    toolkit::SpinBox* Countx = nullptr;
+    QLabel* YLabel = nullptr;
+    toolkit::SpinBox* CountY = nullptr;
+    QLabel* Label1 = nullptr;
+    toolkit::SpinBox* DelayTimer = nullptr;
+
+    QLabel* Panel1 = nullptr;
+
+    // The controls of the two upper strips with their places in a strip of the design width.
+    std::vector<std::pair<QWidget*, QRect>> panelBItems_;
+    std::vector<std::pair<QWidget*, QRect>> panelUItems_;
+
+    QMenu* N3 = nullptr;
+    QAction* OpenM = nullptr;
+    QAction* SaveM = nullptr;
+    QAction* SaveAsM = nullptr;
+    QAction* PrintM = nullptr;
+    QAction* N5 = nullptr;
+    QAction* ExitM = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* ColorM = nullptr;
+    QAction* HolFuncM = nullptr;
+    QAction* HelpM = nullptr;
+};
+
+}  // namespace window
