@@ -1,0 +1,117 @@
+#include "plotting/formula_history.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "formula/notation.h"
+#include "toolkit/error.h"
+#include "toolkit/text_file.h"
+
+namespace plotting {
+
+namespace {
+
+QString historyPath() {
+    return QString::fromLatin1(FormulaHistory::kFileName);
+}
+
+QString cannotOpen() {
+    return QStringLiteral("Cannot open file %1").arg(historyPath());
+}
+
+QString cannotCreate() {
+    return QStringLiteral("Cannot create file %1").arg(historyPath());
+}
+
+// The lines of a text whose lines end in CR, LF or CR LF; the last line needs no line end.
+std::vector<std::string> splitLines(const QByteArray& text) {
+    std::vector<std::string> lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        lines.emplace_back(text.constData() + start, static_cast<size_t>(i - start));
+        ++i;
+        if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+        start = i;
+    }
+    if (start < text.size()) {
+        lines.emplace_back(text.constData() + start, static_cast<size_t>(text.size() - start));
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string FormulaHistory::normalize(std::string_view editLine) {
+    std::string text(editLine);
+    // Deleting the first space of every pair leaves one space of each run.
+    text.erase(
+        std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+        text.end());
+    if (!text.empty() && text.back() == ' ') text.pop_back();
+    if (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    formula::AppendTatweel(text);
+    return text;
+}
+
+bool FormulaHistory::fileExists() {
+    return QFileInfo(historyPath()).isFile();
+}
+
+void FormulaHistory::load() {
+    QFile file(historyPath());
+    if (!file.open(QIODevice::ReadOnly)) throw toolkit::ToolkitError(cannotOpen());
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw toolkit::ToolkitError(cannotOpen());
+    items_ = splitLines(content);
+}
+
+void FormulaHistory::save() const {
+    try {
+        toolkit::TextWriter writer(historyPath());
+        for (const std::string& item : items_) {
+            writer.writeBytes(item);
+            writer.writeLineEnd();
+        }
+        writer.close();
+    } catch (const toolkit::ToolkitError&) {
+        throw toolkit::ToolkitError(cannotCreate());
+    }
+}
+
+FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
+    MergeResult result;
+    bool readable = true;
+    if (fileExists()) {
+        try {
+            load();
+        } catch (const toolkit::ToolkitError& error) {
+            readable = false;
+            result.failure = error.text();
+        }
+    }
+
+    result.formula = normalize(editLine);
+    if (std::find(items_.begin(), items_.end(), result.formula) == items_.end()) {
+        items_.push_back(result.formula);
+        result.added = true;
+    }
+
+    if (readable) {
+        try {
+            save();
+        } catch (const toolkit::ToolkitError& error) {
+            result.failure = error.text();
+        }
+    }
+    return result;
+}
+
+}  // namespace plotting

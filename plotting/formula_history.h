@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plotting {
+
+// The formula history: every formula the draw command has drawn, in the order first drawn,
+// kept in the items of the formula list and in the file "func.yyy" in the current folder,
+// one formula per line in code page 1256 with CR LF line ends. Items are code page 1256
+// byte strings, exactly as read or typed, so nothing is lost on the way through; the
+// window converts them for display.
+class FormulaHistory {
+public:
+    static constexpr char kFileName[] = "func.yyy";
+
+    const std::vector<std::string>& items() const { return items_; }
+
+    // The edit line as it is stored: each run of spaces shortened to one space, then one
+    // space removed from the end and one from the start where there is one, and a tatweel
+    // appended unless the text already ends in one.
+    static std::string normalize(std::string_view editLine);
+
+    // Whether the history file is there to be read (a folder of that name is not).
+    static bool fileExists();
+
+    // Replaces the items by the lines of the history file; a line may end in CR, LF or
+    // CR LF, and an empty line is an empty item. Raises ToolkitError
+    // "Cannot open file func.yyy" when the file cannot be read; the items are then left as
+    // they were.
+    void load();
+
+    // Writes every item as one line ended by CR LF. The file is replaced only once the
+    // whole text is written, so a failure leaves the old file as it was. Raises
+    // ToolkitError "Cannot create file func.yyy" when the file cannot be written.
+    void save() const;
+
+    struct MergeResult {
+        // The normalized edit line, for the window to put back into the edit line.
+        std::string formula;
+        // Whether it was added at the end of the items (it was not there yet).
+        bool added = false;
+        // The file error to report in the standard error box, when the file could not be
+        // read or written. The items hold the formula all the same, so the caller reports
+        // the error and goes on drawing.
+        std::optional<QString> failure;
+    };
+
+    // What the draw command does with the edit line of a formula that passed the check:
+    // loads the items from the file if it exists, adds the normalized edit line unless an
+    // item equals it byte for byte, and writes all items to the file, whether one was added
+    // or not. Never raises for a file error: it is returned in the result, after the items
+    // have been brought up to date. When the existing file cannot be read, it is not
+    // written either, so the formulas it holds are not overwritten by the shorter list in
+    // memory.
+    MergeResult merge(std::string_view editLine);
+
+private:
+    std::vector<std::string> items_;
+};
+
+}  // namespace plotting

@@ -1,0 +1,4 @@
+# Tests of toolkit_pictures.
+zulvano_test(tst_picture_file LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_picture_file.cpp ${CMAKE_CURRENT_LIST_DIR}/bmp_builder.h
+  LIBS toolkit_pictures Qt6::Test)

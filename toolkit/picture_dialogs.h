@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "toolkit/dialogs.h"
+
+namespace toolkit {
+
+// The settings of the open and save dialogs of the picture commands. The caller keeps one
+// of each for the whole run and puts the chosen name back into fileName, so that the next
+// use of the dialog proposes it again.
+
+// The open dialog: drawings (*.BMP) or all files, default extension "BMP", the name "*.bmp".
+FileRequest openPictureRequest(const QString& initialFolder);
+
+// The save dialog: drawings (*.BMP) or PNG pictures (*.PNG), default extension "BMP", the
+// name "functry". The extension of the chosen name decides how the picture is written.
+FileRequest savePictureRequest(const QString& initialFolder);
+
+// The name the open command uses for the name chosen in its dialog: ".BMP" is appended
+// when the name holds no "." anywhere, folders included; any other name is used as it is.
+QString openedPictureName(const QString& chosen);
+
+}  // namespace toolkit
