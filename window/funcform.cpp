@@ -18,6 +18,7 @@
 #include "toolkit/spin_box.h"
 #include "window/color_settings.h"
 #include "window/form_layout.h"
+#include "window/funcform_drawing.h"
 #include "window/texts.h"
 
 namespace window {
@@ -49,6 +50,7 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
     buildControls();
     buildMenu();
     connectHandlers();
+    setUpDrawing();
     client_->installEventFilter(this);
 
     // The window opens maximised. Until the desktop has maximised it, it takes the screen's
@@ -148,13 +150,6 @@ void TFuncForm::FormShow() {
     Panel1->setText(QString::fromUtf8(texts::CreditNotice));
 }
 
-void TFuncForm::FormResize() {
-    frame_.AreaWidth = funcPanelB->width() - PanelR->width();
-    frame_.AreaHeight = PanelR->height();
-    if (flags_.ExitRequested) return;
-    // Redrawing after a resize comes with the draw command.
-}
-
 void TFuncForm::FormClose() {
     writeColorSettings(flags_.FilePrefix + QLatin1String(ColorSettingsName), *funcColorBtn);
 }
@@ -193,25 +188,8 @@ void TFuncForm::OkBtnClick() {
 
 // ---- Commands of later features ----
 
-void TFuncForm::DrawBtnClick() {}
-void TFuncForm::DrawBtnMouseDown() {}
-void TFuncForm::StopDrawBtnClick() {}
-void TFuncForm::StopDrawBtnMouseDown() {}
-void TFuncForm::IsClearBtnClick() {}
-void TFuncForm::CheckBox1Click() {}
-void TFuncForm::NatherBtnClick() {}
-void TFuncForm::NormCheckClick() {}
-void TFuncForm::CountxChange() {}
-void TFuncForm::CountYChange() {}
-void TFuncForm::DelayTimerChange() {}
-void TFuncForm::imgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
-void TFuncForm::imgMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint) {}
-void TFuncForm::imgMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {}
-void TFuncForm::ColorMClick() {}
-void TFuncForm::funcColorBtnChange() {}
 void TFuncForm::OpenMClick() {}
 void TFuncForm::SaveMClick() {}
 void TFuncForm::PrintMClick() {}
-void TFuncForm::HelpMClick() {}
 
 }  // namespace window

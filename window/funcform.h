@@ -99,6 +99,30 @@ public:
     void PrintMClick();
     void HelpMClick();
 
+    // The function chooser: a press of any mouse button on a function button puts its
+    // formula into FormulaText and the edit line of the formula list, leaving the history
+    // as it is; selecting the arctangent button from the keyboard does the same
+    // (funcform_chooser.cpp). The help command shows and hides the help panel
+    // (funcform_help.cpp).
+    void SinBtnMouseDown();
+    void CosBtnMouseDown();
+    void TanBtnMouseDown();
+    void LogBtnMouseDown();
+    void AbsBtnMouseDown();
+    void ExpBtnMouseDown();
+    void arctanbtnMouseDown();
+    void arctanbtnClick();
+    void sqrtbtnMouseDown();
+    bool helpShown() const { return HelpShown; }
+
+    // ---- Drawing, the frame's mouse and the colours (funcform_draw.cpp,
+    // funcform_mouse.cpp, funcform_colors.cpp) ----
+    // The coded formula of the last check.
+    const std::string& CodedFormula() const;
+    // Whether a draw command is running; its trace lets the window handle input between
+    // columns, and nothing may start another trace or change the frame meanwhile.
+    bool drawCommandRunning() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -189,6 +213,25 @@ private:
     QAction* ColorM = nullptr;
     QAction* HolFuncM = nullptr;
     QAction* HelpM = nullptr;
+
+    // ---- Drawing, the frame's mouse and the colours ----
+    // The two surfaces, the unit boxes, the tracer, the frame's mouse logic and the history
+    // (funcform_drawing.h).
+    struct Drawing;
+    std::unique_ptr<Drawing> drawing_;
+    void setUpDrawing();
+    // Makes the window canvas the size of funcimg1, keeping what it shows.
+    void fitWindowSurface();
+    // Call when funcimg1's picture was replaced (a picture opened from a file): the window
+    // canvas shows the new picture afresh.
+    void showPictureAfresh();
+
+    // The function chooser and the help panel.
+    void connectFunctionButtons();
+    void putFunction(const char* formula);
+    void buildHelpPanel();
+    // Whether the help panel is shown.
+    bool HelpShown = false;
 };
 
 }  // namespace window

@@ -27,6 +27,17 @@ namespace window {
 
 namespace {
 
+// A radio button that takes a click anywhere in its box, as the function buttons are laid out
+// 113 pixels wide for captions of a few letters: a pupil clicking beside a short caption still
+// picks the function.
+class WholeBoxRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QString u8(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -84,19 +95,7 @@ void TFuncForm::buildControls() {
     funcimg1->setPicture(QImage(QStringLiteral(":/window/title_picture.bmp")));
 
     ArText = named(new QTextEdit(client_), "ArText");
-    QFont helpFont;
-    helpFont.setFamilies({QStringLiteral("Traditional Arabic"), QStringLiteral("Amiri")});
-    helpFont.setPixelSize(19);
-    ArText->setFont(helpFont);
-    QPalette helpPalette = ArText->palette();
-    helpPalette.setColor(QPalette::Text, Qt::blue);
-    ArText->setPalette(helpPalette);
-    ArText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ArText->setLineWrapMode(QTextEdit::WidgetWidth);
-    QTextOption helpOption = ArText->document()->defaultTextOption();
-    helpOption.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    helpOption.setTextDirection(Qt::RightToLeft);
-    ArText->document()->setDefaultTextOption(helpOption);
+    buildHelpPanel();
     ArText->hide();
 
     buildRightPanel();
@@ -155,7 +154,7 @@ void TFuncForm::buildRightPanel() {
     };
     int top = 180;
     for (const auto& b : buttons) {
-        *b.button = named(new QRadioButton(u8(b.caption), PanelR), b.name);
+        *b.button = named(new WholeBoxRadioButton(u8(b.caption), PanelR), b.name);
         (*b.button)->setGeometry(40, top, 113, 17);
         (*b.button)->raise();
         top += 20;
@@ -259,6 +258,7 @@ void TFuncForm::connectHandlers() {
     connect(ColorM, &QAction::triggered, this, guarded(&TFuncForm::ColorMClick));
     connect(HolFuncM, &QAction::triggered, this, guarded(&TFuncForm::HolFuncMClick));
     connect(HelpM, &QAction::triggered, this, guarded(&TFuncForm::HelpMClick));
+    connectFunctionButtons();
 }
 
 }  // namespace window

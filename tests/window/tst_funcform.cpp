@@ -455,9 +455,13 @@ void TestFuncForm::drawingAreaFollowsResize() {
     form.showNormal();
     form.resize(700, 520);
     QTRY_COMPARE(form.size(), QSize(700, 520));
+    QTRY_COMPARE(form.frame().AreaWidth, 700 - 185);
+    // No curve has been asked for yet, so the resize shows the about panel again.
+    auto* ok = f.find<QPushButton>("OkBtn");
+    QTRY_VERIFY(ok->isVisible());
+    QTest::mouseClick(ok, Qt::LeftButton);
     auto* picture = f.find<QWidget>("funcimg1");
     QTRY_COMPARE(form.frame().AreaWidth, picture->width());
-    QCOMPARE(form.frame().AreaWidth, 700 - 185);
     QCOMPARE(form.frame().AreaHeight, picture->height());
     QCOMPARE(form.frame().AreaHeight, form.centralWidget()->height() - 34 - 30 - 23);
     // A resize does not move the origin.

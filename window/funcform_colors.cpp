@@ -1,0 +1,36 @@
+// Choosing the curve and background colours in the colour grid.
+#include <QLabel>
+#include <algorithm>
+
+#include "plotting/drawing_area.h"
+#include "toolkit/color_grid.h"
+#include "window/funcform_drawing.h"
+
+namespace window {
+
+namespace {
+
+constexpr int kLastCell = toolkit::ColorGrid::kColumns * toolkit::ColorGrid::kRows - 1;
+
+}  // namespace
+
+void TFuncForm::ColorMClick() {
+    // A settings file may have given the grid an index without a cell; the colours are
+    // always taken from cells.
+    funcColorBtn->setForegroundIndex(std::clamp(funcColorBtn->ForegroundIndex(), 0, kLastCell));
+    funcColorBtn->setBackgroundIndex(std::clamp(funcColorBtn->BackgroundIndex(), 0, kLastCell));
+    funcColorBtn->show();
+    funcColorBtn->raise();
+    colorst->show();
+    colorst->raise();
+}
+
+void TFuncForm::funcColorBtnChange() {
+    // Closed, the grid only keeps its marks (the settings file sets them at start-up).
+    if (funcColorBtn->isHidden()) return;
+    frame_.LineColor = toolkit::ColorGrid::cellColor(funcColorBtn->ForegroundIndex());
+    frame_.BackColor = toolkit::ColorGrid::cellColor(funcColorBtn->BackgroundIndex());
+    plotting::PaintColorIndicator(drawing_->surfaces, frame_.LineColor, frame_.BackColor);
+}
+
+}  // namespace window

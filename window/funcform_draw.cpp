@@ -1,0 +1,293 @@
+// The draw command, the resize handler, the unit boxes and the tracing controls of the main
+// window, and the two surfaces they paint on.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+
+#include "formula/checker.h"
+#include "formula/notation.h"
+#include "plotting/drawing_area.h"
+#include "plotting/frame_lines.h"
+#include "toolkit/color_grid.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/picture_view.h"
+#include "toolkit/simple_combo.h"
+#include "toolkit/spin_box.h"
+#include "window/funcform_drawing.h"
+
+namespace window {
+
+namespace {
+
+Qt::CursorShape cursorShape(plotting::FrameCursor cursor) {
+    switch (cursor) {
+        case plotting::FrameCursor::Cross:
+            return Qt::CrossCursor;
+        case plotting::FrameCursor::SizeHorizontal:
+            return Qt::SizeHorCursor;
+        case plotting::FrameCursor::SizeVertical:
+            return Qt::SizeVerCursor;
+        case plotting::FrameCursor::Arrow:
+            break;
+    }
+    return Qt::ArrowCursor;
+}
+
+void setEnabledOf(QObject* control, bool enabled) {
+    if (auto* widget = qobject_cast<QWidget*>(control)) widget->setEnabled(enabled);
+    if (auto* action = qobject_cast<QAction*>(control)) action->setEnabled(enabled);
+}
+
+bool isEnabledOf(QObject* control) {
+    if (auto* widget = qobject_cast<QWidget*>(control)) return widget->isEnabled();
+    if (auto* action = qobject_cast<QAction*>(control)) return action->isEnabled();
+    return false;
+}
+
+}  // namespace
+
+// ---- The drawing state ----
+
+TFuncForm::Drawing::Drawing(TFuncForm& form)
+    : form(form),
+      windowCanvas(&windowImage),
+      pictureCanvas(&form.funcimg1->picture()),
+      surfaces(windowCanvas, pictureCanvas),
+      unitBoxes(form.frame_, surfaces, form.Countx->model(), form.CountY->model(),
+                [&form](bool shown) {
+                    form.CountY->setVisible(shown);
+                    if (shown) form.CountY->setEnabled(true);
+                }),
+      traceControls(form.options_, form.DelayTimer->model(),
+                    [&form](bool shown) { form.StopDrawBtn->setVisible(shown); }),
+      tracer(form.frame_, form.options_, surfaces, form.Countx->model(), form.CountY->model(),
+             form.reporter_, traceHost),
+      mouse(form.frame_, surfaces, form.Countx->model(), form.CountY->model(),
+            [&form](plotting::FrameCursor cursor) { form.setCursor(cursorShape(cursor)); }),
+      watcher(form) {
+    // Only the window canvas is seen: it covers the whole of funcimg1.
+    windowCanvas.onPainted = [&form](const QRect& rect) { form.funcimg1->update(rect); };
+    mouse.setBusy([this] { return commandRunning; });
+}
+
+TFuncForm::Drawing::~Drawing() {
+    form.removeEventFilter(&watcher);
+}
+
+bool TFuncForm::Drawing::Watcher::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_.funcimg1 &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        form_.fitWindowSurface();
+    } else if (watched == &form_ && event->type() == QEvent::Close) {
+        // A trace running when the window closes ends at its next column.
+        if (form_.drawing_->commandRunning) form_.options_.StopRequested = true;
+    }
+    return false;
+}
+
+ControlsHeld::ControlsHeld(std::vector<QObject*> controls) : focus_(QApplication::focusWidget()) {
+    for (QObject* control : controls) {
+        held_.emplace_back(control, isEnabledOf(control));
+        setEnabledOf(control, false);
+    }
+}
+
+ControlsHeld::~ControlsHeld() {
+    for (const auto& [control, enabled] : held_) {
+        if (control) setEnabledOf(control, enabled);
+    }
+    // A control that had the focus lost it when it was disabled; it gets it back unless the
+    // user has put the focus somewhere else meanwhile.
+    if (focus_ && focus_->isEnabled() && QApplication::focusWidget() == nullptr) {
+        focus_->setFocus();
+    }
+}
+
+void TFuncForm::setUpDrawing() {
+    drawing_ = std::make_unique<Drawing>(*this);
+    funcimg1->setOverlay(&drawing_->windowImage);
+    funcimg1->installEventFilter(&drawing_->watcher);
+    installEventFilter(&drawing_->watcher);
+    fitWindowSurface();
+    // Enter in the edit line draws; the edit line never adds an item of its own.
+    connect(FuncList1, &toolkit::SimpleComboBox::returnPressed, this,
+            guarded(&TFuncForm::DrawBtnClick));
+}
+
+const std::string& TFuncForm::CodedFormula() const {
+    return drawing_->CodedFormula;
+}
+
+bool TFuncForm::drawCommandRunning() const {
+    return drawing_->commandRunning;
+}
+
+// The window canvas covers funcimg1. Where it grows, it shows the picture, and beyond the
+// picture the drawing area's background, until something is painted there.
+void TFuncForm::fitWindowSurface() {
+    if (!drawing_ || drawing_->windowImage.size() == funcimg1->size()) return;
+    drawing_->windowImage =
+        plotting::ResizedWindowImage(drawing_->windowImage, funcimg1->size(), funcimg1->picture(),
+                                     funcimg1->palette().color(funcimg1->backgroundRole()));
+    funcimg1->update();
+}
+
+void TFuncForm::showPictureAfresh() {
+    drawing_->windowImage =
+        plotting::ResizedWindowImage(QImage(), funcimg1->size(), funcimg1->picture(),
+                                     funcimg1->palette().color(funcimg1->backgroundRole()));
+    funcimg1->update();
+}
+
+// ---- The draw command ----
+
+void TFuncForm::DrawBtnClick() {
+    Drawing& d = *drawing_;
+    // Enter in the edit line while a trace runs: one trace at a time.
+    if (d.commandRunning) return;
+    d.commandRunning = true;
+    struct Finish {
+        bool& running;
+        ~Finish() { running = false; }
+    } finish{d.commandRunning};
+    fitWindowSurface();
+
+    StopDrawBtn->show();
+    options_.StopRequested = false;
+    flags_.FirstResize = false;
+    raise();
+    activateWindow();
+    // funcimg1 always shows its picture unstretched from the top left of the drawing area.
+    if (!funcColorBtn->isHidden()) options_.ClearBeforeDraw = true;  // fixes the new colours
+
+    formulaText_ = boundary_.encode(FuncList1->text());
+    formula::correct(formulaText_);
+    if (options_.ClearBeforeDraw) plotting::ClearArea(frame_, d.surfaces);
+    if (!formulaText_.empty() && formulaText_.back() == formula::ch::Tatweel) {
+        formulaText_.pop_back();
+    }
+    setWindowTitle(boundary_.decode(formulaText_) + QStringLiteral(" ـ"));
+
+    formula::FindError(formulaText_, d.CodedFormula, reporter_);
+    if (!reporter_.FormulaError) {
+        d.mergeIntoHistory();
+        d.traceCurve(options_.DrawCounterpart ? 2 : 1);
+    }
+
+    StopDrawBtn->hide();
+    if (!funcColorBtn->isHidden()) {
+        funcColorBtn->hide();
+        colorst->hide();
+    }
+    options_.ClearBeforeDraw = IsClearBtn->isChecked();
+
+    if (d.redrawAfterCommand) {
+        d.redrawAfterCommand = false;
+        // The window was resized during the trace: redraw for the new size once this
+        // command has returned.
+        QTimer::singleShot(0, this, [this] { guard_.run([this] { FormResize(); }); });
+    }
+}
+
+// The edit line, as stored: the formula passed the check, so the boundary folded its
+// Arabic-Indic digits and replaced nothing else.
+void TFuncForm::Drawing::mergeIntoHistory() {
+    const plotting::FormulaHistory::MergeResult merged =
+        history.merge(form.boundary_.encode(form.FuncList1->text()));
+    QStringList items;
+    for (const std::string& item : history.items()) items << toolkit::fromCodePage(item);
+    form.FuncList1->setItems(items);
+    form.FuncList1->setText(toolkit::fromCodePage(merged.formula));
+    // A history that cannot be read or written is reported, and the formula is drawn all
+    // the same.
+    if (merged.failure) toolkit::showStandardError(form.dialogs_, *merged.failure);
+}
+
+void TFuncForm::Drawing::traceCurve(unsigned Passes) {
+    const ControlsHeld held({form.DrawBtn, form.IsClearBtn, form.CheckBox1, form.NatherBtn,
+                             form.NormCheck, form.Countx, form.CountY, form.funcColorBtn,
+                             form.N3->menuAction(), form.N1->menuAction(), form.HelpM});
+    tracer.DrawFunction(CodedFormula, Passes);
+}
+
+// ---- Resizing ----
+
+void TFuncForm::FormResize() {
+    frame_.AreaWidth = funcPanelB->width() - PanelR->width();
+    frame_.AreaHeight = PanelR->height();
+    fitWindowSurface();
+    if (flags_.ExitRequested) return;
+    if (drawing_->commandRunning) {
+        // A trace handling input between its columns: it stops at the next one, and the
+        // window redraws for its new size when the command has ended.
+        options_.StopRequested = true;
+        drawing_->redrawAfterCommand = true;
+        return;
+    }
+    // Until the first draw command a resize only shows the about panel. FirstResize stays
+    // set: a maximised window gets several resizes while it opens, and none of them may
+    // start drawing before the pupil has asked for a curve.
+    if (flags_.FirstResize) {
+        HolFuncMClick();
+        return;
+    }
+    plotting::DrawLines(frame_, drawing_->surfaces);
+    if (options_.ClearBeforeDraw) {
+        DrawBtnClick();
+    } else {
+        options_.ClearBeforeDraw = true;
+        DrawBtnClick();
+        options_.ClearBeforeDraw = false;
+    }
+}
+
+// ---- The unit boxes and the tracing controls ----
+
+void TFuncForm::CountxChange() {
+    drawing_->unitBoxes.CountxChange();
+}
+
+void TFuncForm::CountYChange() {
+    drawing_->unitBoxes.CountYChange();
+}
+
+void TFuncForm::NormCheckClick() {
+    drawing_->unitBoxes.NormCheckClick(NormCheck->isChecked());
+}
+
+void TFuncForm::IsClearBtnClick() {
+    drawing_->traceControls.IsClearBtnClick();
+}
+
+void TFuncForm::CheckBox1Click() {
+    drawing_->traceControls.CheckBox1Click();
+}
+
+void TFuncForm::NatherBtnClick() {
+    drawing_->traceControls.NatherBtnClick();
+}
+
+void TFuncForm::DelayTimerChange() {
+    drawing_->traceControls.DelayTimerChange();
+}
+
+void TFuncForm::DrawBtnMouseDown() {
+    if (drawing_->commandRunning) return;
+    drawing_->traceControls.DrawBtnMouseDown();
+}
+
+void TFuncForm::StopDrawBtnClick() {
+    drawing_->traceControls.StopDrawBtnClick();
+}
+
+void TFuncForm::StopDrawBtnMouseDown() {
+    drawing_->traceControls.StopDrawBtnMouseDown();
+}
+
+}  // namespace window
