@@ -1,5 +1,7 @@
 #include "toolkit/picture_dialogs.h"
 
+#include <QDir>
+
 namespace toolkit {
 
 FileRequest openPictureRequest(const QString& initialFolder) {
@@ -14,6 +16,11 @@ FileRequest savePictureRequest(const QString& initialFolder) {
 
 QString openedPictureName(const QString& chosen) {
     return chosen.contains(u'.') ? chosen : chosen + QStringLiteral(".BMP");
+}
+
+QString savedPictureName(const QString& chosen) {
+    const QString own = QDir::fromNativeSeparators(chosen).section(u'/', -1);
+    return own.contains(u'.') ? chosen : chosen + QStringLiteral(".BMP");
 }
 
 }  // namespace toolkit

@@ -21,4 +21,9 @@ FileRequest savePictureRequest(const QString& initialFolder);
 // when the name holds no "." anywhere, folders included; any other name is used as it is.
 QString openedPictureName(const QString& chosen);
 
+// The name the save command writes to: ".BMP" is appended when the file's own name (the
+// folders aside) holds no ".", as the save dialog adds its default extension to a name
+// typed without one; any other name is used as it is.
+QString savedPictureName(const QString& chosen);
+
 }  // namespace toolkit

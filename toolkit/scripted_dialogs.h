@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -12,11 +13,15 @@ namespace toolkit {
 
 // Dialogs answered from a script instead of by a user, for tests: every request is
 // recorded, and each answer is taken from the front of its queue (OK, cancel and "no
-// printer chosen" when the queue is empty). Nothing blocks.
+// printer chosen" when the queue is empty). Nothing blocks. While a message is shown,
+// onMessage (if set) does what the user might do meanwhile, such as freeing a folder before
+// answering "try again". When a printer is chosen, setUpPrinter (if set) does to it what
+// the user would do in the print dialog, such as printing to a PDF file.
 class ScriptedDialogs : public Dialogs {
 public:
     DialogResult showMessage(const MessageRequest& request) override {
         messages.append(request);
+        if (onMessage) onMessage(request);
         return take(messageAnswers, DialogResult::Ok);
     }
     std::optional<QString> openFile(const FileRequest& request) override {
@@ -27,9 +32,11 @@ public:
         saveRequests.append(request);
         return take(saveAnswers, std::optional<QString>());
     }
-    bool choosePrinter(QPrinter&) override {
+    bool choosePrinter(QPrinter& printer) override {
         ++printerRequests;
-        return take(printerAnswers, false);
+        const bool chosen = take(printerAnswers, false);
+        if (chosen && setUpPrinter) setUpPrinter(printer);
+        return chosen;
     }
 
     QList<MessageRequest> messages;
@@ -38,9 +45,11 @@ public:
     int printerRequests = 0;
 
     std::deque<DialogResult> messageAnswers;
+    std::function<void(const MessageRequest&)> onMessage;
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> printerAnswers;
+    std::function<void(QPrinter&)> setUpPrinter;
 
 private:
     template <typename T>

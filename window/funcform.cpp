@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -185,11 +186,5 @@ void TFuncForm::OkBtnClick() {
     layOutClient();
     DrawBtn->setFocus();
 }
-
-// ---- Commands of later features ----
-
-void TFuncForm::OpenMClick() {}
-void TFuncForm::SaveMClick() {}
-void TFuncForm::PrintMClick() {}
 
 }  // namespace window

@@ -9,6 +9,7 @@
 #include "plotting/frame.h"
 #include "toolkit/codepage.h"
 #include "toolkit/handler_guard.h"
+#include "toolkit/picture_dialogs.h"
 #include "window/box_reporter.h"
 
 class QAction;
@@ -17,6 +18,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
@@ -225,6 +227,17 @@ private:
     // Call when funcimg1's picture was replaced (a picture opened from a file): the window
     // canvas shows the new picture afresh.
     void showPictureAfresh();
+
+    // The picture commands (funcform_files.cpp). Their dialogs propose the name chosen
+    // last; the printer keeps the choices of its dialog for the next print.
+    toolkit::FileRequest openRequest_ = toolkit::openPictureRequest(QString());
+    toolkit::FileRequest saveRequest_ = toolkit::savePictureRequest(QString());
+    std::unique_ptr<QPrinter> printer_;
+    // A picture was opened, which painted the frame on it.
+    bool pictureOpened_ = false;
+    // Whether the frame is painted on the picture: once a draw command has cleared the
+    // area or a picture has been opened. Until then the picture is the title picture alone.
+    bool frameOnPicture() const;
 
     // The function chooser and the help panel.
     void connectFunctionButtons();

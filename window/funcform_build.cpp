@@ -253,6 +253,8 @@ void TFuncForm::connectHandlers() {
 
     connect(OpenM, &QAction::triggered, this, guarded(&TFuncForm::OpenMClick));
     connect(SaveM, &QAction::triggered, this, guarded(&TFuncForm::SaveMClick));
+    // "Save as" is the save command, which asks for a name every time.
+    connect(SaveAsM, &QAction::triggered, this, guarded(&TFuncForm::SaveMClick));
     connect(PrintM, &QAction::triggered, this, guarded(&TFuncForm::PrintMClick));
     connect(ExitM, &QAction::triggered, this, guarded(&TFuncForm::ExitMClick));
     connect(ColorM, &QAction::triggered, this, guarded(&TFuncForm::ColorMClick));
