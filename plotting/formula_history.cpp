@@ -1,7 +1,6 @@
 #include "plotting/formula_history.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -66,10 +65,12 @@ bool FormulaHistory::fileExists() {
 }
 
 void FormulaHistory::load() {
-    QFile file(historyPath());
-    if (!file.open(QIODevice::ReadOnly)) throw toolkit::ToolkitError(cannotOpen());
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw toolkit::ToolkitError(cannotOpen());
+    QByteArray content;
+    try {
+        content = toolkit::readWholeFile(historyPath());
+    } catch (const toolkit::ToolkitError&) {
+        throw toolkit::ToolkitError(cannotOpen());
+    }
     items_ = splitLines(content);
 }
 

@@ -1,16 +1,18 @@
 #include "toolkit/picture_file.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <cerrno>
+#include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "toolkit/bmp_check.h"
 #include "toolkit/error.h"
+#include "toolkit/file_access.h"
 #include "toolkit/text_file.h"
 
 namespace toolkit {
@@ -37,6 +39,44 @@ QImage toDrawable(const QImage& image) {
     painter.drawImage(0, 0, image);
     return flat;
 }
+
+// A file opened through the file access, as the random-access device the image readers
+// read. Remembers whether a seek or a read failed: a picture read from a file that could
+// not be read whole is refused with the file's error, whatever the reader made of it.
+class FileDevice final : public QIODevice {
+public:
+    explicit FileDevice(ReadFile& file) : file_(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    ~FileDevice() override { close(); }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return file_.size(); }
+    bool seek(qint64 position) override {
+        if (!QIODevice::seek(position)) return false;
+        if (file_.seek(position)) return true;
+        failed_ = true;
+        return false;
+    }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 got = file_.read(data, maxSize);
+        if (got < 0) failed_ = true;
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    ReadFile& file_;
+    bool failed_ = false;
+};
+
+ToolkitError fileError(const ReadFile& file, int fallback) {
+    const int errorNumber = file.systemError();
+    return ToolkitError(fileErrorText(errorNumber ? errorNumber : fallback));
+}
+
+constexpr qint64 kWriteChunk = 64 * 1024;
 
 }  // namespace
 
@@ -71,11 +111,22 @@ QImage loadPicture(const QString& path) {
         throw ToolkitError(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
     }
 
-    if (!info.exists()) throw ToolkitError(fileErrorText(ENOENT));
-    if (info.isDir()) throw ToolkitError(fileErrorText(EISDIR));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw ToolkitError(fileErrorText(EACCES));
-    return readPicture(file, format);
+    const std::unique_ptr<ReadFile> file = fileAccess().readFile(path);
+    if (!file->open()) {
+        // Qt refuses a folder with a text of its own, without a system error.
+        if (info.isDir()) throw ToolkitError(fileErrorText(EISDIR));
+        throw fileError(*file, EACCES);
+    }
+    FileDevice device(*file);
+    QImage picture;
+    try {
+        picture = readPicture(device, format);
+    } catch (const ToolkitError&) {
+        if (device.failed()) throw fileError(*file, EIO);
+        throw;
+    }
+    if (device.failed()) throw fileError(*file, EIO);
+    return picture;
 }
 
 void savePicture(const QImage& picture, const QString& path) {
@@ -86,9 +137,13 @@ void savePicture(const QImage& picture, const QString& path) {
     if (!encoder.write(picture)) throw ToolkitError(encoder.errorString());
 
     // The text file writer is the program's one way of replacing a file safely.
+    // It checks every write and the flush and commits only a complete file.
     const QByteArray& bytes = encoded.data();
     TextWriter file(path);
-    file.writeBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    for (qint64 at = 0; at < bytes.size(); at += kWriteChunk) {
+        const qint64 count = std::min(kWriteChunk, bytes.size() - at);
+        file.writeBytes(std::string_view(bytes.constData() + at, static_cast<size_t>(count)));
+    }
     file.close();
 }
 

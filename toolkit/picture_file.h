@@ -21,8 +21,11 @@ inline constexpr qint64 PictureByteLimit = 256LL * 1024 * 1024;
 //   "Unknown picture file extension (.ext)" when no reader knows the extension (ext as in
 //   the name; "(.)" for a name without one),
 //   "File not found" or "File access denied" when the file cannot be opened,
+//   the file's error ("I/O error 5", ...) when reading it fails part way,
 //   "Bitmap image is not valid" when it does not decode, when a BMP file is shorter than
 //   its headers promise, or when the picture would take more than PictureByteLimit.
+// The file is read through fileAccess() (toolkit/file_access.h), no more of it than the
+// reader needs.
 QImage loadPicture(const QString& path);
 
 // The same from a random-access device, the format named as QImageReader names it ("bmp",
@@ -32,8 +35,9 @@ QImage readPicture(QIODevice& device, const QByteArray& format);
 // Writes the picture to the file, replacing any file of that name: as PNG when the name
 // ends in ".png" (either case), as BMP otherwise. Nothing reaches the named file unless
 // all of it has been written: on any failure an existing file keeps its old content and
-// no temporary file is left beside it. Raises ToolkitError ("File not found", "File access
-// denied", "Disk full", ...) on failure.
+// no temporary file is left beside it (it is written through fileAccess() by a
+// TextWriter, which checks every write and the flush before it commits). Raises
+// ToolkitError ("File not found", "File access denied", "Disk full", ...) on failure.
 void savePicture(const QImage& picture, const QString& path);
 
 }  // namespace toolkit

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <string>
 
 #include "toolkit/error.h"
+#include "toolkit/file_access.h"
 
 namespace toolkit {
 
@@ -16,20 +16,10 @@ namespace {
 
 constexpr char kEndOfText = 26;  // Ctrl-Z
 constexpr qsizetype kMaxNumberLength = 32;
+constexpr qsizetype kReadChunk = 64 * 1024;
 
 bool isBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
-}
-
-// The system error number behind a failed file operation. Qt keeps only the system's text
-// for it, and errno cannot be read afterwards (making that text may overwrite it), so the
-// number is found again from the text. 0 when the text is not a system error's.
-int systemErrorBehind(const QFileDevice& file) {
-    const QString text = file.errorString();
-    for (int number = 1; number < 256; ++number) {
-        if (text == QString::fromLocal8Bit(std::strerror(number))) return number;
-    }
-    return 0;
 }
 
 QByteArray cutAtEndOfText(QByteArray text) {
@@ -67,19 +57,29 @@ QString fileErrorText(int errorNumber) {
     }
 }
 
-TextReader::TextReader(const QString& path) {
+QByteArray readWholeFile(const QString& path) {
     // Opening a folder succeeds on some systems; it is no text file.
     if (QFileInfo(path).isDir()) throw ToolkitError(fileErrorText(EISDIR));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw ToolkitError(fileErrorText(systemErrorBehind(file)));
+    const std::unique_ptr<ReadFile> file = fileAccess().readFile(path);
+    const auto failed = [&]() -> ToolkitError {
+        const int errorNumber = file->systemError();
+        return ToolkitError(errorNumber ? fileErrorText(errorNumber) : file->errorString());
+    };
+    if (!file->open()) throw failed();
+    QByteArray content;
+    // The size is only a hint: the file may change while it is read.
+    content.reserve(qBound<qint64>(0, file->size(), kReadChunk * 64));
+    for (;;) {
+        const qsizetype at = content.size();
+        content.resize(at + kReadChunk);
+        const qint64 got = file->read(content.data() + at, kReadChunk);
+        if (got < 0) throw failed();
+        content.resize(at + got);
+        if (got == 0) return content;
     }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw ToolkitError(fileErrorText(systemErrorBehind(file)));
-    }
-    text_ = cutAtEndOfText(std::move(content));
 }
+
+TextReader::TextReader(const QString& path) : text_(cutAtEndOfText(readWholeFile(path))) {}
 
 TextReader::TextReader(QByteArray content) : text_(cutAtEndOfText(std::move(content))) {}
 
@@ -115,9 +115,12 @@ void TextReader::skipLine() {
     }
 }
 
-TextWriter::TextWriter(const QString& path) : file_(path) {
-    if (!file_.open(QIODevice::WriteOnly)) fail();
+TextWriter::TextWriter(const QString& path) : path_(path), file_(fileAccess().saveFile(path)) {
+    if (!file_->open()) fail();
 }
+
+// Without close(), nothing is committed: destroying the save file removes its temporary.
+TextWriter::~TextWriter() = default;
 
 void TextWriter::writeInteger(int value) {
     writeBytes(std::to_string(value));
@@ -128,31 +131,40 @@ void TextWriter::writeLineEnd() {
 }
 
 void TextWriter::writeBytes(std::string_view bytes) {
-    const qint64 written = file_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (!file_) fail();
+    const qint64 written = file_->write(bytes.data(), static_cast<qint64>(bytes.size()));
     if (written != static_cast<qint64>(bytes.size())) fail();
 }
 
 void TextWriter::close() {
     // QSaveFile commits a file whose last write was short, so every write and the flush
     // are checked before the commit.
-    if (!file_.flush()) fail();
-    if (!file_.commit()) fail();
+    if (!file_) fail();
+    if (!file_->flush()) fail();
+    if (!file_->commit()) fail();
+    file_.reset();
 }
 
 void TextWriter::fail() {
-    const QString qtReason = file_.errorString();
-    int errorNumber = systemErrorBehind(file_);
-    if (file_.isOpen()) file_.cancelWriting();
+    int errorNumber = 0;
+    QString reason = QStringLiteral("I/O error");
+    if (file_) {
+        errorNumber = file_->systemError();
+        reason = file_->errorString();
+        if (file_->isOpen()) file_->cancelWriting();
+        // The temporary file goes with it.
+        file_.reset();
+    }
     // QSaveFile finds some faults by itself, without a system error.
     if (errorNumber == 0) {
-        const QFileInfo target(file_.fileName());
+        const QFileInfo target(path_);
         if (target.isDir()) {
             errorNumber = EISDIR;
         } else if (!target.dir().exists()) {
             errorNumber = ENOENT;
         }
     }
-    throw ToolkitError(errorNumber ? fileErrorText(errorNumber) : qtReason);
+    throw ToolkitError(errorNumber ? fileErrorText(errorNumber) : reason);
 }
 
 }  // namespace toolkit

@@ -1,15 +1,22 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
+#include <memory>
 #include <string_view>
 
 namespace toolkit {
 
+class SaveFile;
+
 // The text of the error raised for a failed file operation, from the system's error number:
 // "File not found", "File access denied", "Disk full", ..., else "I/O error <number>".
 QString fileErrorText(int errorNumber);
+
+// The whole content of a file, read through fileAccess(). Raises ToolkitError with
+// fileErrorText() of the system's error when the file cannot be opened or a read fails
+// ("File access denied" for a folder).
+QByteArray readWholeFile(const QString& path);
 
 // A small text file read from the start, number by number. The whole file is read when it
 // is opened; a character 26 (Ctrl-Z) ends the text as the end of the file does.
@@ -39,10 +46,13 @@ private:
 // the text goes to a temporary file beside it that replaces the old file only when every
 // byte has been written and flushed, so a failure never leaves a half-written file. Every
 // failure raises ToolkitError and discards what was written; a writer destroyed without
-// close() discards it too.
+// close() discards it too. The file is written through fileAccess() (toolkit/file_access.h):
+// every write and the flush are checked, and any failure cancels the writing before the
+// error is raised, so that only a complete text is ever committed.
 class TextWriter {
 public:
     explicit TextWriter(const QString& path);
+    ~TextWriter();
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
@@ -54,7 +64,8 @@ public:
 private:
     [[noreturn]] void fail();
 
-    QSaveFile file_;
+    QString path_;
+    std::unique_ptr<SaveFile> file_;
 };
 
 }  // namespace toolkit

@@ -1,0 +1,103 @@
+#pragma once
+
+// The seam between the program and the files it writes and reads.
+//
+// Every file the program writes (the history "func.yyy", the colour settings "colors.yyy",
+// saved pictures) and every file it reads (the same two, opened pictures) goes through
+// fileAccess(), never through QFile or QSaveFile directly. The program's own code uses it
+// through TextWriter, readWholeFile() and loadPicture(); it does not call it itself.
+//
+// Writing replaces a file safely: SaveFile writes to a temporary file beside the target
+// and commit() renames it over the target only when everything has been written. The
+// rules every writer follows (TextWriter does):
+//   - check every write() (a short count is a failure: Qt 6.4's QSaveFile commits a file
+//     whose last write came up short) and the flush();
+//   - on any failure call cancelWriting() and destroy the SaveFile (the temporary file is
+//     removed then at the latest), and report the error;
+//   - only when all of that succeeded, commit().
+// A failed commit() leaves the target as it was and removes the temporary file.
+//
+// Tests replace the real file system with ScopedFileAccess, e.g. with the fault injector
+// of toolkit/file_faults.h that makes the Nth operation fail:
+//
+//     toolkit::FaultyFileAccess faults;                 // passes everything to the real files
+//     toolkit::ScopedFileAccess installed(faults);      // until the end of the scope
+//     faults.failAt(3, toolkit::FaultyFileAccess::Once);
+//     ... savePicture(picture, path) raises ToolkitError ...
+//
+// Not thread-safe: the program reads and writes files on its GUI thread only.
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+namespace toolkit {
+
+// A file being written in place of another (QSaveFile's model).
+class SaveFile {
+public:
+    virtual ~SaveFile() = default;
+
+    // Creates the temporary file beside the target.
+    virtual bool open() = 0;
+    // The number of bytes written; fewer than size (or -1) is a failure.
+    virtual qint64 write(const char* data, qint64 size) = 0;
+    // Hands buffered bytes to the system.
+    virtual bool flush() = 0;
+    // Closes the temporary file and renames it over the target. False on failure; the
+    // target is then as it was.
+    virtual bool commit() = 0;
+    // Gives up: commit() will not replace the target. The temporary file is removed at the
+    // latest when this object is destroyed.
+    virtual void cancelWriting() = 0;
+    virtual bool isOpen() const = 0;
+
+    // What went wrong last: the system's error number (errno) when known, else 0, and a
+    // text for the user when the number is unknown.
+    virtual int systemError() const = 0;
+    virtual QString errorString() const = 0;
+};
+
+// A file opened for reading: a random-access sequence of bytes.
+class ReadFile {
+public:
+    virtual ~ReadFile() = default;
+
+    virtual bool open() = 0;
+    virtual qint64 size() const = 0;
+    virtual bool seek(qint64 position) = 0;
+    // The number of bytes read, 0 at the end of the file, -1 on failure.
+    virtual qint64 read(char* data, qint64 maxSize) = 0;
+
+    virtual int systemError() const = 0;
+    virtual QString errorString() const = 0;
+};
+
+// Where files come from. Creating the objects touches no file; open() does.
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+    virtual std::unique_ptr<SaveFile> saveFile(const QString& path) = 0;
+    virtual std::unique_ptr<ReadFile> readFile(const QString& path) = 0;
+};
+
+// The real files: QSaveFile and QFile.
+FileAccess& qtFileAccess();
+
+// The file access in use: qtFileAccess() unless a test has installed another.
+FileAccess& fileAccess();
+
+// Installs another file access for the lifetime of this object, then restores the one
+// that was in use before. Scopes must nest.
+class ScopedFileAccess {
+public:
+    explicit ScopedFileAccess(FileAccess& access);
+    ~ScopedFileAccess();
+    ScopedFileAccess(const ScopedFileAccess&) = delete;
+    ScopedFileAccess& operator=(const ScopedFileAccess&) = delete;
+
+private:
+    FileAccess* previous_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,75 @@
+#pragma once
+
+// A file access for tests that makes one operation fail, counted from the first operation
+// after failAt(): the Nth open, write, flush, close, rename, seek or read of any file. Every
+// other operation goes to the real files (or to another FileAccess given to it).
+//
+// The loop of a fault-injection test ("every N until the operation completes"):
+//
+//     toolkit::FaultyFileAccess faults;
+//     toolkit::ScopedFileAccess installed(faults);
+//     for (int n = 1;; ++n) {
+//         faults.failAt(n, toolkit::FaultyFileAccess::Once);
+//         ... run the operation, check what it reported and the files ...
+//         if (!faults.injected()) break;   // the operation made fewer than n operations
+//     }
+//
+// How each failure looks to the program:
+//   open (for writing or reading)  false, EACCES ("File access denied")
+//   write                          a short write: the first half of the bytes reach the
+//                                  temporary file and their number is returned, ENOSPC
+//                                  (with Once; with FromThenOn later writes return -1)
+//   flush                          false, ENOSPC
+//   close, rename                  the two steps of SaveFile::commit(): the temporary file
+//                                  is discarded and commit() returns false, EIO / EACCES
+//   seek                           false, EIO
+//   read                           -1, EIO (nothing read, the position unchanged)
+
+#include <QString>
+#include <QStringList>
+
+#include "toolkit/file_access.h"
+
+namespace toolkit {
+
+class FaultyFileAccess : public FileAccess {
+public:
+    enum Persistence {
+        Once,        // the Nth operation fails, the following ones succeed
+        FromThenOn,  // the Nth operation and every one after it fail
+    };
+
+    explicit FaultyFileAccess(FileAccess& real = qtFileAccess()) : real_(real) {}
+
+    // Counts operations from 0 again; the nth one from now fails (n >= 1; 0: none fails).
+    void failAt(int n, Persistence persistence);
+    // Lets every operation through and counts from 0 again.
+    void reset() { failAt(0, Once); }
+
+    // The operations made since failAt(), and whether the failure was injected.
+    int operations() const { return count_; }
+    bool injected() const { return failures_ > 0; }
+    int failures() const { return failures_; }
+    // Each operation made since failAt(), as "write", "flush", ...; a failed one marked
+    // "write!". For messages of failing tests.
+    const QStringList& log() const { return log_; }
+    // The operation that failed first ("write", "rename", ...), empty if none.
+    QString failedOperation() const { return failedFirst_; }
+
+    std::unique_ptr<SaveFile> saveFile(const QString& path) override;
+    std::unique_ptr<ReadFile> readFile(const QString& path) override;
+
+    // For the files it makes: counts the operation and says whether it is to fail.
+    bool fails(const char* operation);
+
+private:
+    FileAccess& real_;
+    int failAt_ = 0;
+    Persistence persistence_ = Once;
+    int count_ = 0;
+    int failures_ = 0;
+    QStringList log_;
+    QString failedFirst_;
+};
+
+}  // namespace toolkit
