@@ -4,45 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
-#include <array>
-#include <string>
-
-#include "formula/checker.h"
+#include "bench/formula_set.h"
 #include "formula/compiled_formula.h"
-#include "formula/notation.h"
 #include "formula/reducer.h"
 
 namespace {
 
-struct FormulaPair {
-    const char* arabic;  // typed, UTF-8
-    const char* latin;   // the same for muparser
-};
-
-// A 60-character formula with four functions and nested brackets closes the set.
-constexpr std::array<FormulaPair, 6> kFormulas{{
-    {"س", "x"},
-    {"جـا(س)", "sin(x)"},
-    {"2*س^2+3*س-1", "2*x^2+3*x-1"},
-    {"جـا(س)*جتا(س)+جـا(س)*جـا(س)", "sin(x)*cos(x)+sin(x)*sin(x)"},
-    {"لـغ(|||(س)+1)\\(س^2+1)", "ln(abs(x)+1)/(x^2+1)"},
-    {"جـا(2*س+1)*جتا(س\\3-(س-1)^2)+لـغ(جذر(س^2+(2*س-1)^2)+1)-3.75*س",
-     "sin(2*x+1)*cos(x/3-(x-1)^2)+ln(sqrt(x^2+(2*x-1)^2)+1)-3.75*x"},
-}};
-
-constexpr int kValues = 97;
-double valueAt(std::int64_t i) {
-    return -24.0 + 48.0 * static_cast<double>(i % kValues) / (kValues - 1);
-}
-
-std::string coded(const char* arabic) {
-    formula::Text text = formula::cp1256FromUtf8(arabic);
-    formula::correct(text);
-    formula::CollectingReporter reporter;
-    formula::Text out;
-    formula::FindError(text, out, reporter);
-    return out;
-}
+using bench::coded;
+using bench::kFormulas;
+using bench::valueAt;
 
 void BM_TextReducer(benchmark::State& state) {
     const std::string f = coded(kFormulas[static_cast<std::size_t>(state.range(0))].arabic);

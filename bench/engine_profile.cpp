@@ -1,0 +1,52 @@
+// A fixed amount of engine work for instruction-level profilers (callgrind), where the
+// benchmark's own timing loop would make the counts vary from run to run:
+//
+//   zulvano-engine-profile [prepared|text] [FORMULA-INDEX|all] [ROUNDS]
+//
+// evaluates the formulas of the benchmark set at its values, ROUNDS times (5 unless
+// given). Everything worth counting happens inside evaluateRounds, so
+//   valgrind --tool=callgrind --toggle-collect='*evaluateRounds*' zulvano-engine-profile
+// counts the evaluations alone; divide by 1921 x ROUNDS for one evaluation.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/formula_set.h"
+#include "formula/compiled_formula.h"
+#include "formula/reducer.h"
+
+namespace {
+
+double sink = 0;
+
+[[gnu::noinline]] void evaluateRounds(const std::string& coded, bool prepared, int rounds) {
+    formula::CompiledFormula compiled(coded);
+    formula::CollectingReporter reporter;
+    formula::EvalContext ctx{reporter, {240, 480}};
+    for (int r = 0; r < rounds; ++r) {
+        for (int i = 0; i < bench::kValues; ++i) {
+            const auto x = formula::StoredReal::fromExtended(bench::valueAt(i));
+            sink += prepared ? compiled.evaluate(x, ctx).toDouble()
+                             : formula::EvaluateFormula(coded, x, ctx).toDouble();
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool prepared = argc < 2 || std::strcmp(argv[1], "text") != 0;
+    const bool all = argc < 3 || std::strcmp(argv[2], "all") == 0;
+    const int only = all ? -1 : std::atoi(argv[2]);
+    const int rounds = argc < 4 ? 5 : std::atoi(argv[3]);
+    for (int k = 0; k < static_cast<int>(bench::kFormulas.size()); ++k) {
+        if (all || k == only) {
+            evaluateRounds(bench::coded(bench::kFormulas[static_cast<std::size_t>(k)].arabic),
+                           prepared, rounds);
+        }
+    }
+    std::printf("%.17g\n", sink);
+    return 0;
+}
