@@ -26,6 +26,7 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
 
 void PictureView::setPicture(const QImage& picture) {
     picture_ = picture;
+    picture_.setDevicePixelRatio(1);
     update();
 }
 
@@ -37,6 +38,10 @@ void PictureView::setOverlay(const QImage* overlay) {
 void PictureView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
+    // The pictures hold one pixel per logical pixel. On a screen of more than one device
+    // pixel per logical pixel each is drawn as a block of device pixels, never blended with
+    // its neighbours, so the frame's lines and the curves stay one crisp colour.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QPoint(0, 0), picture_);
     if (overlay_) painter.drawImage(QPoint(0, 0), *overlay_);
 }

@@ -13,6 +13,10 @@ namespace toolkit {
 // picture(), which stays valid when setPicture() replaces the content). A second image, the
 // window's own surface, can be shown over the picture, from the top left as well; the view
 // does not own it.
+//
+// Both images keep one pixel per logical pixel whatever the screen's density (what is
+// saved and printed does not depend on the screen); on a high-density screen the view
+// scales them up without smoothing, each pixel a sharp block.
 class PictureView : public QWidget {
     Q_OBJECT
 

@@ -51,6 +51,7 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
     buildControls();
     buildMenu();
     connectHandlers();
+    addShortcutsAndTooltips();
     setUpDrawing();
     client_->installEventFilter(this);
 

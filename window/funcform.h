@@ -137,6 +137,8 @@ private:
     void buildLowerStrips();
     void buildMenu();
     void connectHandlers();
+    // Keyboard shortcuts and tooltips (funcform_keys.cpp).
+    void addShortcutsAndTooltips();
 
     // Places the panels and the controls of the strips for the present client size.
     void layOutClient();

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "desktop/app_icon.h"
 #include "toolkit/application.h"
 #include "window/funcform.h"
 
@@ -14,6 +15,10 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     toolkit::setUpArabicApplication(app);
+    // The desktop matches the window to the installed desktop entry by this name (on
+    // Wayland, its app id) and shows the program's icon on its task bar button.
+    QGuiApplication::setDesktopFileName(QLatin1String(desktop::ApplicationId));
+    QApplication::setWindowIcon(desktop::windowIcon());
 
     window::TFuncForm form;
     form.show();

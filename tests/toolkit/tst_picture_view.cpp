@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 #include "toolkit/picture_view.h"
 
@@ -14,6 +15,9 @@ private slots:
     void showsPictureUnstretchedFromTopLeft();
     void overlayIsShownOverThePicture();
     void mouseInAreaPixelsInRightToLeftWindow();
+    void scaledWithoutSmoothing_data();
+    void scaledWithoutSmoothing();
+    void onePicturePixelPerLogicalPixel();
 };
 
 namespace {
@@ -83,6 +87,89 @@ void TestPictureView::mouseInAreaPixelsInRightToLeftWindow() {
     QCOMPARE(moved.last()[2].toPoint(), QPoint(30, 12));
     QCOMPARE(released.size(), 1);
     QCOMPARE(released[0][2].toPoint(), QPoint(31, 13));
+}
+
+namespace {
+
+// A blue picture crossed by one-pixel yellow lines: a row, a column and a diagonal, as the
+// frame and a curve are drawn.
+QImage linedPicture() {
+    QImage image = filled(30, 20, Qt::blue);
+    for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, 5, Qt::yellow);
+    for (int y = 0; y < image.height(); ++y) image.setPixelColor(7, y, Qt::yellow);
+    for (int i = 0; i < image.height(); ++i) image.setPixelColor(i + 10, i, Qt::yellow);
+    return image;
+}
+
+// What a view of `size` shows at logical pixel (x, y): the overlay over the picture over
+// the background.
+QColor shownAt(int x, int y, const QImage& picture, const QImage& overlay, QColor background) {
+    if (overlay.rect().contains(x, y)) return overlay.pixelColor(x, y);
+    if (picture.rect().contains(x, y)) return picture.pixelColor(x, y);
+    return background;
+}
+
+}  // namespace
+
+// On a screen of 2 or 3 device pixels per logical pixel every picture pixel becomes a
+// square block of its own colour; at 1.5 the blocks differ in size, and still no pixel is a
+// blend of two colours.
+void TestPictureView::scaledWithoutSmoothing_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("200%") << qreal(2);
+    QTest::newRow("300%") << qreal(3);
+    QTest::newRow("150%") << qreal(1.5);
+}
+
+void TestPictureView::scaledWithoutSmoothing() {
+    QFETCH(qreal, ratio);
+    PictureView view;
+    view.resize(40, 30);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view.setPalette(palette);
+    view.setPicture(linedPicture());
+    // The window surface over the picture: green with a red column.
+    QImage overlay = filled(12, 8, Qt::green);
+    for (int y = 0; y < overlay.height(); ++y) overlay.setPixelColor(4, y, Qt::red);
+    view.setOverlay(&overlay);
+
+    QImage shown((QSizeF(view.size()) * ratio).toSize(), QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
+    shown.fill(Qt::black);
+    view.render(&shown);
+
+    const QList<QColor> colours{Qt::white, Qt::blue, Qt::yellow, Qt::green, Qt::red};
+    const bool whole = ratio == std::floor(ratio);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            const QString where = QStringLiteral("%1 at %2, %3").arg(pixel.name()).arg(x).arg(y);
+            QVERIFY2(colours.contains(pixel), qPrintable(where));
+            if (whole) {
+                const int lx = x / int(ratio);
+                const int ly = y / int(ratio);
+                QVERIFY2(pixel == shownAt(lx, ly, view.picture(), overlay, Qt::white),
+                         qPrintable(where));
+            }
+        }
+    }
+}
+
+// A picture made for a denser screen is still held and shown one pixel per logical pixel,
+// as it is saved and printed.
+void TestPictureView::onePicturePixelPerLogicalPixel() {
+    PictureView view;
+    view.resize(60, 40);
+    QImage dense = filled(20, 10, Qt::red);
+    dense.setDevicePixelRatio(2);
+    view.setPicture(dense);
+    QCOMPARE(view.picture().devicePixelRatio(), 1.0);
+    QCOMPARE(view.picture().size(), QSize(20, 10));
+    const QImage shown = view.grab().toImage();
+    QCOMPARE(QColor(shown.pixel(19, 9)), QColor(Qt::red));
+    QVERIFY(QColor(shown.pixel(20, 9)) != QColor(Qt::red));
+    QVERIFY(QColor(shown.pixel(19, 10)) != QColor(Qt::red));
 }
 
 QTEST_MAIN(TestPictureView)

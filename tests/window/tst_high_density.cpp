@@ -1,0 +1,97 @@
+// The window on a screen of two device pixels per logical pixel (a 200% desktop): the
+// drawing surfaces keep one pixel per logical pixel, and the drawing area shows each of
+// them as a sharp 2 x 2 block.
+#include <QPushButton>
+#include <QScreen>
+
+#include "form_fixture.h"
+#include "toolkit/picture_view.h"
+
+using window::TFuncForm;
+
+class TestHighDensity : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void surfacesKeepLogicalPixels();
+    void drawingAreaShowsSharpBlocks();
+
+private:
+    // The window after its first curve.
+    TFuncForm& drawnWindow(FormFixture& f);
+};
+
+void TestHighDensity::initTestCase() {
+    setUpApplicationForTests();
+    QCOMPARE(qApp->devicePixelRatio(), 2.0);
+}
+
+TFuncForm& TestHighDensity::drawnWindow(FormFixture& f) {
+    TFuncForm& form = f.createAndShow();
+    QTest::mouseClick(f.find<QPushButton>("OkBtn"), Qt::LeftButton);
+    QTest::mouseClick(f.find<QPushButton>("DrawBtn"), Qt::LeftButton);
+    return form;
+}
+
+void TestHighDensity::surfacesKeepLogicalPixels() {
+    FormFixture f;
+    TFuncForm& form = drawnWindow(f);
+    QCOMPARE(form.devicePixelRatio(), 2.0);
+    auto* area = f.find<toolkit::PictureView>("funcimg1");
+    QVERIFY(area->width() > 100 && area->height() > 100);
+    // The window surface covers the area pixel for pixel, in logical pixels.
+    QVERIFY(area->overlay() != nullptr);
+    QCOMPARE(area->overlay()->size(), area->size());
+    QCOMPARE(area->overlay()->devicePixelRatio(), 1.0);
+    // The picture that is saved and printed keeps the title picture's size and one pixel
+    // per logical pixel.
+    QCOMPARE(area->picture().size(), QSize(616, 492));
+    QCOMPARE(area->picture().devicePixelRatio(), 1.0);
+    QCOMPARE(form.frame().AreaWidth, area->width());
+}
+
+void TestHighDensity::drawingAreaShowsSharpBlocks() {
+    FormFixture f;
+    drawnWindow(f);
+    auto* area = f.find<toolkit::PictureView>("funcimg1");
+    const QImage& surface = *area->overlay();
+    const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), area->size() * 2);
+
+    // Every device pixel is the colour of the logical pixel it belongs to: the frame (black
+    // where its yellow pen crosses the blue background), the yellow curve, the blue
+    // background, nothing in between.
+    int yellow = 0;
+    int black = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb expected = surface.pixel(x / 2, y / 2) | 0xff000000u;
+            const QRgb pixel = shown.pixel(x, y);
+            if (pixel != expected) {
+                QFAIL(qPrintable(QStringLiteral("%1 instead of %2 at %3, %4")
+                                     .arg(QColor(pixel).name(), QColor(expected).name())
+                                     .arg(x)
+                                     .arg(y)));
+            }
+            if (pixel == qRgb(255, 255, 0)) ++yellow;
+            if (pixel == qRgb(0, 0, 0)) ++black;
+        }
+    }
+    // There was something to blur: the axes run across the area and the curve crosses it
+    // from side to side, each at least a block of 2 x 2 device pixels per logical pixel.
+    const int w = area->width();
+    const int h = area->height();
+    QVERIFY2(black > 2 * (w + h), qPrintable(QString::number(black)));
+    QVERIFY2(yellow > 2 * w, qPrintable(QString::number(yellow)));
+}
+
+int main(int argc, char* argv[]) {
+    // A 200% screen, set before the application reads its screens.
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    TestHighDensity test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_high_density.moc"
