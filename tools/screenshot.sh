@@ -2,6 +2,8 @@
 # Starts the plotter on a virtual X display (Xvfb) and saves pictures of its window:
 #   OUT-about.png    the window as it opens: title picture, OK button, menu bar, credit strip
 #   OUT-working.png  after a click on the OK button: the right-hand panel and the strips
+#   OUT-curve.png    after the space key on the draw button, which has the focus then: the
+#                    start formula's curve (the sine) on the frame
 #   OUT-menu.png     with the file menu opened
 #
 #   tools/screenshot.sh [PROGRAM] [OUT]
@@ -95,6 +97,9 @@ x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 dpy = x11.XOpenDisplay(display_name.encode())
 if not dpy:
     sys.exit("screenshot: cannot open display %s" % display_name)
@@ -106,10 +111,24 @@ def click(x, y):
     x11.XFlush(dpy)
     time.sleep(1.5)
 
+def key(keysym):
+    code = x11.XKeysymToKeycode(dpy, keysym)
+    xtst.XTestFakeKeyEvent(dpy, code, 1, 0)
+    xtst.XTestFakeKeyEvent(dpy, code, 0, 0)
+    x11.XFlush(dpy)
+    time.sleep(3)
+
 shoot("about")
 # The OK button lies 10 pixels from the top left of the client area, below the menu bar.
 click(47, 47)
 shoot("working")
+# The OK button gives the focus to the draw button; the space key presses it.
+key(0x20)
+# The pointer goes to the screen's bottom corner, off the drawing.
+xtst.XTestFakeMotionEvent(dpy, 0, 9999, 9999, 0)
+x11.XFlush(dpy)
+time.sleep(0.5)
+shoot("curve")
 # The first menu of a right-to-left menu bar is at its right-hand end.
 click(int(sys.argv[4]) if len(sys.argv) > 4 else 1000, 10)
 shoot("menu")
