@@ -1,0 +1,803 @@
+// The picture commands of the file menu: open, save (and save as), print.
+#include <QAction>
+#include <QBuffer>
+#include <QColorSpace>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "form_fixture.h"
+#include "plotting/drawing_area.h"
+#include "plotting/frame_lines.h"
+#include "toolkit/application.h"
+#include "toolkit/canvas.h"
+#include "toolkit/picture_view.h"
+
+using toolkit::DialogResult;
+using toolkit::MessageButtons;
+using toolkit::MessageIcon;
+using toolkit::MessageRequest;
+using window::TFuncForm;
+
+namespace {
+
+const QString kRetry = QStringLiteral("خطأ أثناء التخزين! هل أعيد المحاولة؟");
+const QString kNotValid = QStringLiteral("Bitmap image is not valid.");
+
+QString missingText(const QString& name) {
+    return QStringLiteral("ـ  ") + name + QStringLiteral(" ملف غير موجود");
+}
+
+// The window past its about panel.
+TFuncForm& workingWindow(FormFixture& f) {
+    TFuncForm& form = f.createAndShow();
+    QTest::mouseClick(f.find<QPushButton>("OkBtn"), Qt::LeftButton);
+    return form;
+}
+
+void runCommand(FormFixture& f, const char* action) {
+    QAction* command = f.find<QAction>(action);
+    QVERIFY2(command, action);
+    command->trigger();
+}
+
+toolkit::PictureView& view(FormFixture& f) {
+    return *f.find<toolkit::PictureView>("funcimg1");
+}
+
+// The image's pixels as 32-bit RGB, without the colour space a file may name (images
+// compare equal only in the same colour space).
+QImage rgb32(const QImage& image) {
+    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    pixels.setColorSpace(QColorSpace());
+    return pixels;
+}
+
+// What funcimg1 holds, and what the window canvas over it shows.
+QImage pictureOf(FormFixture& f) {
+    return rgb32(view(f).picture());
+}
+QImage windowCanvasOf(FormFixture& f) {
+    return view(f).overlay() ? rgb32(*view(f).overlay()) : QImage();
+}
+
+// The sine of the start, traced with clearing: the frame is on both surfaces afterwards
+// and the brush is in the background colour.
+void drawStartCurve(FormFixture& f) {
+    f.form->DrawBtnClick();
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+enum class Surface { Window, Picture };
+
+// The image with the frame painted over it once more, in the not-XOR mode, as it is painted
+// on the given surface (the origin marker is larger on the window's): this takes off a frame
+// the image shows, or paints one on an image without. The marker is filled with the
+// background colour, the brush a clearing draw leaves.
+QImage withFrameToggled(const QImage& image, const plotting::GraphFrame& frame,
+                        Surface surface = Surface::Picture) {
+    QImage target = rgb32(image);
+    QImage other(target.size(), QImage::Format_RGB32);
+    toolkit::Canvas onTarget(&target);
+    toolkit::Canvas onOther(&other);
+    onTarget.setBrushColor(frame.BackColor);
+    onOther.setBrushColor(frame.BackColor);
+    if (surface == Surface::Picture) {
+        plotting::DrawLines(frame, plotting::Surfaces(onOther, onTarget));
+    } else {
+        plotting::DrawLines(frame, plotting::Surfaces(onTarget, onOther));
+    }
+    return target;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// A picture of stripes and a gradient, so that any pixel out of place shows.
+QImage testPicture(QSize size, QImage::Format format = QImage::Format_RGB32) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            picture.setPixel(x, y, qRgb((x * 7) & 0xff, (y * 5) & 0xff, ((x + y) % 3) * 120));
+        }
+    }
+    return format == QImage::Format_RGB32 ? picture : picture.convertToFormat(format);
+}
+
+QByteArray encoded(const QImage& picture, const char* format) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    return writer.write(picture) ? buffer.data() : QByteArray();
+}
+
+void patch32(QByteArray& bytes, int at, quint32 value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// Every file (not folder) below the current folder, by its relative path, but for the
+// formula history and the colour settings that the window keeps there.
+QStringList filesBelow() {
+    const QDir folder = QDir::current();
+    QStringList files;
+    QDirIterator it(folder.path(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = folder.relativeFilePath(it.next());
+        if (file != QLatin1String("func.yyy") && file != QLatin1String("colors.yyy")) {
+            files << file;
+        }
+    }
+    files.sort();
+    return files;
+}
+
+QString describe(const MessageRequest& m) {
+    return QStringLiteral("%1 | %2 | icon %3 | buttons %4")
+        .arg(m.title, m.text)
+        .arg(static_cast<int>(m.icon))
+        .arg(static_cast<int>(m.buttons));
+}
+
+QString standardBox(const QString& text) {
+    return describe({QString::fromUtf8(toolkit::ApplicationTitle), text, MessageIcon::Error,
+                     MessageButtons::Ok});
+}
+
+QString errorDialog(const QString& text, MessageButtons buttons = MessageButtons::Ok) {
+    return describe({QStringLiteral("Error"), text, MessageIcon::Error, buttons});
+}
+
+QStringList described(const QList<MessageRequest>& messages) {
+    QStringList out;
+    for (const MessageRequest& m : messages) out << describe(m);
+    return out;
+}
+
+// Runs the work in a child process whose files may grow to `limit` bytes at most, and
+// returns what it reported.
+QString inChildWithFileLimit(qint64 limit, const std::function<QString()>& work) {
+    int channel[2];
+    if (pipe(channel) != 0) return QStringLiteral("<no pipe>");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit bound{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        const QByteArray report =
+            setrlimit(RLIMIT_FSIZE, &bound) == 0 ? work().toUtf8() : QByteArray("<no limit>");
+        const ssize_t written = write(channel[1], report.constData(), report.size());
+        _exit(written == report.size() ? 0 : 1);
+    }
+    close(channel[1]);
+    QByteArray report;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(channel[0], chunk, sizeof chunk)) > 0) report.append(chunk, got);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return QStringLiteral("<child ended with status %1>").arg(status);
+    }
+    return QString::fromUtf8(report);
+}
+
+}  // namespace
+
+class TestPictureCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpApplicationForTests(); }
+
+    void dialogSettings_data();
+    void dialogSettings();
+    void dialogsProposeTheLastName_data();
+    void dialogsProposeTheLastName();
+
+    void openReplacesThePicture_data();
+    void openReplacesThePicture();
+    void openMissingFile_data();
+    void openMissingFile();
+    void openUnreadableFile_data();
+    void openUnreadableFile();
+
+    void saveWritesThePictureWithoutFrame_data();
+    void saveWritesThePictureWithoutFrame();
+    void saveAsIsTheSaveCommand();
+    void saveRightAfterStart();
+    void savedPictureOpensWithOneFrame();
+    void openedPictureSavesBackUnchanged_data();
+    void openedPictureSavesBackUnchanged();
+    void saveRetry_data();
+    void saveRetry();
+    void failedSaveKeepsTheEarlierFile_data();
+    void failedSaveKeepsTheEarlierFile();
+
+    void print_data();
+    void print();
+};
+
+// ---- The dialogs ----
+
+void TestPictureCommands::dialogSettings_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("open") << "OpenM"
+                          << "ملفات رسم *.bmp|*.BMP|كل الملفات *.*|*.*"
+                          << "*.bmp";
+    QTest::newRow("save") << "SaveM"
+                          << "ملفات رسم *.bmp|*.BMP|صور PNG *.png|*.PNG"
+                          << "functry";
+    QTest::newRow("save as") << "SaveAsM"
+                             << "ملفات رسم *.bmp|*.BMP|صور PNG *.png|*.PNG"
+                             << "functry";
+}
+
+// Each dialog's settings; cancelling it ends the command with nothing changed.
+void TestPictureCommands::dialogSettings() {
+    QFETCH(QString, command);
+    QFETCH(QString, filter);
+    QFETCH(QString, fileName);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+
+    runCommand(f, qPrintable(command));
+
+    const bool open = command == QLatin1String("OpenM");
+    const QList<toolkit::FileRequest>& asked = open ? f.dialogs.openRequests : f.dialogs.saveRequests;
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE((open ? f.dialogs.saveRequests : f.dialogs.openRequests).size(), 0);
+    QCOMPARE(asked[0].filter, filter);
+    QCOMPARE(asked[0].defaultExtension, QStringLiteral("BMP"));
+    QCOMPARE(asked[0].fileName, fileName);
+    QCOMPARE(asked[0].initialFolder, f.form->flags().FilePrefix);
+    QCOMPARE(asked[0].initialFolder, QString());
+
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    QCOMPARE(pictureOf(f), picture);
+    QCOMPARE(windowCanvasOf(f), window);
+    QCOMPARE(filesBelow(), QStringList());
+}
+
+void TestPictureCommands::dialogsProposeTheLastName_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("open") << "OpenM";
+    QTest::newRow("save") << "SaveM";
+}
+
+void TestPictureCommands::dialogsProposeTheLastName() {
+    QFETCH(QString, command);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const bool open = command == QLatin1String("OpenM");
+    const QString first = f.path(QStringLiteral("first.bmp"));
+    if (open) QVERIFY(writeFile(first, encoded(testPicture(QSize(30, 20)), "bmp")));
+    auto& answers = open ? f.dialogs.openAnswers : f.dialogs.saveAnswers;
+    answers.push_back(first);
+
+    runCommand(f, qPrintable(command));
+    runCommand(f, qPrintable(command));
+
+    const auto& asked = open ? f.dialogs.openRequests : f.dialogs.saveRequests;
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].fileName, first);
+    QCOMPARE(asked[1].filter, asked[0].filter);
+    QCOMPARE(asked[1].defaultExtension, asked[0].defaultExtension);
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+}
+
+// ---- Opening ----
+
+void TestPictureCommands::openReplacesThePicture_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("indexed");
+    QTest::addColumn<QSizeF>("scale");  // the picture's size in drawing areas
+
+    const QSizeF smaller(0.8, 0.7);
+    QTest::newRow("24-bit BMP") << "drawn.bmp"
+                                << "drawn.bmp" << QByteArray("bmp") << false << smaller;
+    QTest::newRow("name without extension opens name.BMP")
+        << "drawn.BMP"
+        << "drawn" << QByteArray("bmp") << false << smaller;
+    QTest::newRow("256-colour BMP") << "indexed.bmp"
+                                    << "indexed.bmp" << QByteArray("bmp") << true
+                                    << QSizeF(0.6, 0.9);
+    QTest::newRow("PNG") << "drawn.png"
+                         << "drawn.png" << QByteArray("png") << false << smaller;
+    QTest::newRow("PNG, extension in capitals")
+        << "DRAWN.PNG"
+        << "DRAWN.PNG" << QByteArray("png") << false << smaller;
+    QTest::newRow("larger than the area") << "large.bmp"
+                                          << "large.bmp" << QByteArray("bmp") << false
+                                          << QSizeF(1.5, 1.3);
+    // The frame lies beyond it: only the window canvas shows the frame.
+    QTest::newRow("too small to reach the axes") << "small.bmp"
+                                                 << "small.bmp" << QByteArray("bmp") << false
+                                                 << QSizeF(0.3, 0.3);
+}
+
+// The file's picture replaces the picture, as a 32-bit picture of the file's own size, and
+// the frame is painted over it on both surfaces; the window canvas shows the new picture
+// and the area's background beyond it.
+void TestPictureCommands::openReplacesThePicture() {
+    QFETCH(QString, file);
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, indexed);
+    QFETCH(QSizeF, scale);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const plotting::GraphFrame& frame = f.form->frame();
+    const QSize size(qRound(frame.AreaWidth * scale.width()),
+                     qRound(frame.AreaHeight * scale.height()));
+    const QImage written =
+        testPicture(size, indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    QVERIFY(writeFile(f.path(file), encoded(written, format.constData())));
+    const QImage shown = rgb32(written);
+    f.dialogs.openAnswers.push_back(chosen);
+
+    runCommand(f, "OpenM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    const QImage& held = view(f).picture();
+    QCOMPARE(held.format(), QImage::Format_RGB32);
+    QCOMPARE(held.size(), size);
+    // Exactly one frame on the file's picture.
+    if (held.rect().contains(frame.OriginX, frame.OriginY)) QVERIFY(held != shown);
+    QCOMPARE(withFrameToggled(held, frame), shown);
+
+    const QImage window = windowCanvasOf(f);
+    QCOMPARE(window.size(), view(f).size());
+    const QImage expectedWindow = plotting::ResizedWindowImage(
+        QImage(), view(f).size(), shown, view(f).palette().color(view(f).backgroundRole()));
+    QVERIFY(window != rgb32(expectedWindow));
+    QCOMPARE(withFrameToggled(window, frame, Surface::Window), rgb32(expectedWindow));
+}
+
+void TestPictureCommands::openMissingFile_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("decoy");
+    QTest::addColumn<QString>("used");
+    // An extensionless file of that name is not what is looked for.
+    QTest::newRow("name without extension") << "picture"
+                                            << "picture"
+                                            << "picture.BMP";
+    QTest::newRow("name with extension") << "gone.bmp"
+                                         << ""
+                                         << "gone.bmp";
+    // A "." anywhere in the path keeps the name as chosen.
+    QTest::newRow("folder with a dot") << "pics.d/picture"
+                                       << "pics.d/picture.BMP"
+                                       << "pics.d/picture";
+    QTest::newRow("a folder, not a file") << "pics.d"
+                                          << ""
+                                          << "pics.d";
+}
+
+// A file that is not there: the error dialog names it as looked for, and nothing changes.
+void TestPictureCommands::openMissingFile() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, decoy);
+    QFETCH(QString, used);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    QVERIFY(QDir().mkpath(QStringLiteral("pics.d")));
+    if (!decoy.isEmpty()) QVERIFY(writeFile(decoy, encoded(testPicture(QSize(40, 30)), "bmp")));
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    f.dialogs.openAnswers.push_back(chosen);
+
+    runCommand(f, "OpenM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList{errorDialog(missingText(used))});
+    QCOMPARE(pictureOf(f), picture);
+    QCOMPARE(windowCanvasOf(f), window);
+}
+
+void TestPictureCommands::openUnreadableFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("box");
+
+    const QByteArray bmp = encoded(testPicture(QSize(64, 48)), "bmp");
+    QByteArray corrupt = bmp;
+    for (int i = 2; i < 54; ++i) corrupt[i] = static_cast<char>(0xA5);
+    QTest::newRow("corrupt BMP") << "corrupt.bmp" << corrupt << kNotValid;
+    QTest::newRow("truncated BMP") << "cut.bmp" << bmp.left(bmp.size() / 2) << kNotValid;
+    QByteArray huge = bmp;
+    patch32(huge, 18, 100000);
+    patch32(huge, 22, 100000);
+    QTest::newRow("BMP claiming 100000 x 100000 pixels") << "huge.bmp" << huge << kNotValid;
+    QTest::newRow("BMP named .png") << "wrong.png" << bmp << kNotValid;
+    QTest::newRow("unknown extension")
+        << "notes.xyz" << bmp << QStringLiteral("Unknown picture file extension (.xyz).");
+    // Used as chosen, since the folder's name holds a ".": it has no extension at all.
+    QTest::newRow("extensionless file in a folder with a dot")
+        << "pics.d/picture" << bmp << QStringLiteral("Unknown picture file extension (.).");
+}
+
+// A file that is there but does not read as a picture: the standard error box, the picture
+// and the window as they were, no frame painted.
+void TestPictureCommands::openUnreadableFile() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, box);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    QVERIFY(QDir().mkpath(QStringLiteral("pics.d")));
+    QVERIFY(writeFile(file, content));
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    f.dialogs.openAnswers.push_back(file);
+
+    runCommand(f, "OpenM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList{standardBox(box)});
+    QCOMPARE(pictureOf(f), picture);
+    QCOMPARE(windowCanvasOf(f), window);
+}
+
+// ---- Saving ----
+
+void TestPictureCommands::saveWritesThePictureWithoutFrame_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("signature");
+    const QByteArray bmp("BM");
+    const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QTest::newRow("BMP") << "curve.bmp"
+                         << "curve.bmp" << bmp;
+    QTest::newRow("BMP, extension in capitals") << "CURVE.BMP"
+                                                << "CURVE.BMP" << bmp;
+    QTest::newRow("PNG") << "curve.png"
+                         << "curve.png" << png;
+    QTest::newRow("name without extension") << "functry"
+                                            << "functry.BMP" << bmp;
+    // The default extension goes to the file's own name, whatever its folder is called.
+    QTest::newRow("folder with a dot") << "pics.d/drawing"
+                                       << "pics.d/drawing.BMP" << bmp;
+}
+
+// The file holds the curves and the background without the frame; the frame is back on
+// both surfaces afterwards.
+void TestPictureCommands::saveWritesThePictureWithoutFrame() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, signature);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    QVERIFY(QDir().mkpath(QStringLiteral("pics.d")));
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    f.dialogs.saveAnswers.push_back(chosen);
+
+    runCommand(f, "SaveM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    QCOMPARE(filesBelow(), QStringList{written});
+    QVERIFY(contentOf(written).startsWith(signature));
+    const QImage saved(written);
+    QCOMPARE(saved.size(), picture.size());
+    const QImage frameless = withFrameToggled(picture, f.form->frame());
+    QVERIFY(frameless != picture);
+    QCOMPARE(rgb32(saved), frameless);
+    // Where the axes cross the background, the file shows the background.
+    const plotting::GraphFrame& frame = f.form->frame();
+    QCOMPARE(QColor(saved.pixel(frame.OriginX, frame.UnitY / 2)), frame.BackColor);
+    QVERIFY(QColor(picture.pixel(frame.OriginX, frame.UnitY / 2)) != frame.BackColor);
+
+    QCOMPARE(pictureOf(f), picture);
+    QCOMPARE(windowCanvasOf(f), window);
+}
+
+void TestPictureCommands::saveAsIsTheSaveCommand() {
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    f.dialogs.saveAnswers.push_back(QStringLiteral("first.bmp"));
+    f.dialogs.saveAnswers.push_back(QStringLiteral("second.bmp"));
+
+    runCommand(f, "SaveM");
+    runCommand(f, "SaveAsM");
+
+    QCOMPARE(f.dialogs.saveRequests.size(), 2);
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    QCOMPARE(filesBelow(), (QStringList{"first.bmp", "second.bmp"}));
+    QCOMPARE(contentOf("second.bmp"), contentOf("first.bmp"));
+    QCOMPARE(rgb32(QImage("second.bmp")), withFrameToggled(picture, f.form->frame()));
+    QCOMPARE(pictureOf(f), picture);
+}
+
+// Before the first drawing the picture is the title picture, with no frame on it: that is
+// what the file gets, and the window is left as it was.
+void TestPictureCommands::saveRightAfterStart() {
+    FormFixture f;
+    workingWindow(f);
+    const QImage title(QStringLiteral(":/window/title_picture.bmp"));
+    QVERIFY(!title.isNull());
+    QCOMPARE(pictureOf(f), rgb32(title));
+    const QImage window = windowCanvasOf(f);
+    f.dialogs.saveAnswers.push_back(QStringLiteral("title.bmp"));
+
+    runCommand(f, "SaveM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    QCOMPARE(rgb32(QImage(QStringLiteral("title.bmp"))), rgb32(title));
+    QCOMPARE(pictureOf(f), rgb32(title));
+    QCOMPARE(windowCanvasOf(f), window);
+}
+
+// A saved picture opened again shows the same curves with exactly one frame: the picture
+// is as it was before saving, and the window canvas shows the file with the frame.
+void TestPictureCommands::savedPictureOpensWithOneFrame() {
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    f.dialogs.saveAnswers.push_back(QStringLiteral("curve.bmp"));
+    f.dialogs.openAnswers.push_back(QStringLiteral("curve.bmp"));
+
+    runCommand(f, "SaveM");
+    runCommand(f, "OpenM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    QCOMPARE(pictureOf(f), picture);
+    const QImage saved = rgb32(QImage(QStringLiteral("curve.bmp")));
+    QVERIFY(saved != picture);
+    // The picture is at least the drawing area's size after a clearing draw, so the window
+    // canvas shows nothing but the file and the frame.
+    const QImage window = windowCanvasOf(f);
+    QVERIFY(saved.width() >= window.width() && saved.height() >= window.height());
+    QCOMPARE(withFrameToggled(window, f.form->frame(), Surface::Window),
+             saved.copy(window.rect()));
+}
+
+void TestPictureCommands::openedPictureSavesBackUnchanged_data() {
+    QTest::addColumn<bool>("drawFirst");
+    QTest::newRow("right after start") << false;
+    QTest::newRow("after a drawing") << true;
+}
+
+// An opened picture carries the frame, which saving takes off exactly: the file saved is
+// the file opened, pixel for pixel.
+void TestPictureCommands::openedPictureSavesBackUnchanged() {
+    QFETCH(bool, drawFirst);
+    FormFixture f;
+    workingWindow(f);
+    if (drawFirst) drawStartCurve(f);
+    const QImage original = testPicture(QSize(700, 650));
+    QVERIFY(writeFile("original.bmp", encoded(original, "bmp")));
+    f.dialogs.openAnswers.push_back(QStringLiteral("original.bmp"));
+    f.dialogs.saveAnswers.push_back(QStringLiteral("copy.bmp"));
+
+    runCommand(f, "OpenM");
+    const QImage shown = pictureOf(f);
+    QVERIFY(shown != original);
+    runCommand(f, "SaveM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    QCOMPARE(rgb32(QImage(QStringLiteral("copy.bmp"))), original);
+    QCOMPARE(pictureOf(f), shown);
+}
+
+void TestPictureCommands::saveRetry_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QList<int>>("answers");  // 1 OK, 0 Cancel
+    QTest::addColumn<int>("freedAt");         // the question during which the way is freed
+    QTest::addColumn<bool>("saved");
+
+    const QString inTheWay = QStringLiteral("curve.bmp");
+    const QString missing = QStringLiteral("absent/curve.bmp");
+    QTest::newRow("directory in the way, Cancel") << inTheWay << "directory" << QList<int>{0} << 0
+                                                  << false;
+    QTest::newRow("directory in the way, OK, Cancel")
+        << inTheWay << "directory" << QList<int>{1, 1, 0} << 0 << false;
+    QTest::newRow("directory removed, OK") << inTheWay << "directory" << QList<int>{1} << 1 << true;
+    QTest::newRow("directory removed at the second question, OK")
+        << inTheWay << "directory" << QList<int>{1, 1} << 2 << true;
+    QTest::newRow("missing folder, Cancel") << missing << "none" << QList<int>{0} << 0 << false;
+    QTest::newRow("missing folder made, OK") << missing << "none" << QList<int>{1} << 1 << true;
+}
+
+// A failed write asks whether to try again: OK tries again, Cancel gives up. Either way the
+// frame is back on both surfaces, and nothing is left of a failed write.
+void TestPictureCommands::saveRetry() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, obstacle);
+    QFETCH(QList<int>, answers);
+    QFETCH(int, freedAt);
+    QFETCH(bool, saved);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    if (obstacle == QLatin1String("directory")) QVERIFY(QDir().mkpath(chosen + "/inside"));
+    f.dialogs.saveAnswers.push_back(chosen);
+    for (int answer : answers) {
+        f.dialogs.messageAnswers.push_back(answer ? DialogResult::Ok : DialogResult::Cancel);
+    }
+    f.dialogs.onMessage = [&](const MessageRequest&) {
+        if (f.dialogs.messages.size() != freedAt) return;
+        if (obstacle == QLatin1String("directory")) {
+            QDir(chosen).removeRecursively();
+        } else {
+            QDir().mkpath(QFileInfo(chosen).path());
+        }
+    };
+
+    runCommand(f, "SaveM");
+
+    QStringList expected;
+    for (int i = 0; i < answers.size(); ++i) {
+        expected << errorDialog(kRetry, MessageButtons::OkCancel);
+    }
+    QCOMPARE(described(f.dialogs.messages), expected);
+    QCOMPARE(f.dialogs.messageAnswers.size(), size_t(0));
+    if (saved) {
+        QCOMPARE(filesBelow(), QStringList{chosen});
+        QCOMPARE(rgb32(QImage(chosen)), withFrameToggled(picture, f.form->frame()));
+    } else {
+        QCOMPARE(filesBelow(), QStringList());
+        QCOMPARE(QFileInfo(chosen).isDir(), obstacle == QLatin1String("directory"));
+    }
+    QCOMPARE(pictureOf(f), picture);
+    QCOMPARE(windowCanvasOf(f), window);
+}
+
+void TestPictureCommands::failedSaveKeepsTheEarlierFile_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::newRow("Cancel") << QList<int>{0};
+    QTest::newRow("OK, OK, Cancel") << QList<int>{1, 1, 0};
+}
+
+// A disk that takes no more than 64 KB of any file: the save fails every time, and the
+// file saved before under that name stays as it was, with no temporary file beside it.
+void TestPictureCommands::failedSaveKeepsTheEarlierFile() {
+    QFETCH(QList<int>, answers);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QByteArray earlier = encoded(testPicture(QSize(50, 40)), "bmp");
+    QVERIFY(writeFile("curve.bmp", earlier));
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    QVERIFY(static_cast<qint64>(picture.width()) * picture.height() * 3 > 64 * 1024);
+
+    const QString report = inChildWithFileLimit(64 * 1024, [&] {
+        f.dialogs.saveAnswers.push_back(QStringLiteral("curve.bmp"));
+        for (int answer : answers) {
+            f.dialogs.messageAnswers.push_back(answer ? DialogResult::Ok : DialogResult::Cancel);
+        }
+        runCommand(f, "SaveM");
+        QStringList seen = described(f.dialogs.messages);
+        seen << (pictureOf(f) == picture ? "picture restored" : "picture changed");
+        seen << (windowCanvasOf(f) == window ? "window restored" : "window changed");
+        return seen.join(u'\n');
+    });
+
+    QStringList expected;
+    for (int i = 0; i < answers.size(); ++i) {
+        expected << errorDialog(kRetry, MessageButtons::OkCancel);
+    }
+    expected << "picture restored"
+             << "window restored";
+    QCOMPARE(report, expected.join(u'\n'));
+    QCOMPARE(contentOf("curve.bmp"), earlier);
+    QCOMPARE(filesBelow(), QStringList{"curve.bmp"});
+}
+
+// ---- Printing ----
+
+void TestPictureCommands::print_data() {
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("PDF file") << true << "page.pdf" << "";
+    QTest::newRow("print dialog cancelled") << false << "page.pdf" << "";
+    QTest::newRow("PDF file in a missing folder")
+        << true << "absent/page.pdf" << standardBox(QStringLiteral("Printing could not start."));
+}
+
+// The picture as the window shows it, frame included, at the top left of one page, one
+// printer dot per pixel.
+void TestPictureCommands::print() {
+    QFETCH(bool, chosen);
+    QFETCH(QString, output);
+    QFETCH(QString, box);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    int resolution = 0;
+    f.dialogs.printerAnswers.push_back(chosen);
+    f.dialogs.setUpPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir::current().absoluteFilePath(output));
+        resolution = printer.resolution();
+    };
+
+    runCommand(f, "PrintM");
+
+    QCOMPARE(f.dialogs.printerRequests, 1);
+    QCOMPARE(described(f.dialogs.messages), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(pictureOf(f), picture);
+    QCOMPARE(windowCanvasOf(f), window);
+    if (!chosen || !box.isEmpty()) {
+        QCOMPARE(filesBelow(), QStringList());
+        return;
+    }
+    QCOMPARE(filesBelow(), QStringList{output});
+    // The printer prints at its own resolution, far finer than a screen's.
+    QVERIFY2(resolution >= 300, qPrintable(QString::number(resolution)));
+
+    // Rasterised by poppler's Cairo back end: its Splash back end (pdftoppm) smooths an
+    // image drawn at its own size, moving it by half a pixel.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()) {
+        QSKIP("pdftocairo (poppler-utils) is needed to look at the printed page");
+    }
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {output});
+    QVERIFY(info.waitForFinished());
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+
+    // The page's top left corner at the printer's resolution, a little more than the picture.
+    const QSize crop = picture.size() + QSize(3, 3);
+    QProcess raster;
+    raster.start(QStringLiteral("pdftocairo"),
+                 {QStringLiteral("-r"), QString::number(resolution), QStringLiteral("-x"), "0",
+                  QStringLiteral("-y"), "0", QStringLiteral("-W"), QString::number(crop.width()),
+                  QStringLiteral("-H"), QString::number(crop.height()), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), output, QStringLiteral("corner")});
+    QVERIFY(raster.waitForFinished(120000));
+    QCOMPARE(raster.exitCode(), 0);
+    const QImage corner = rgb32(QImage(QStringLiteral("corner.png")));
+    QCOMPARE(corner.size(), crop);
+    QCOMPARE(corner.copy(QRect(QPoint(0, 0), picture.size())), picture);
+    // Beyond the picture, the paper.
+    for (int y = 0; y < crop.height(); ++y) {
+        QCOMPARE(corner.pixel(picture.width() + 1, y), qRgb(255, 255, 255));
+    }
+    for (int x = 0; x < crop.width(); ++x) {
+        QCOMPARE(corner.pixel(x, picture.height() + 1), qRgb(255, 255, 255));
+    }
+}
+
+QTEST_MAIN(TestPictureCommands)
+#include "tst_picture_commands.moc"
