@@ -23,6 +23,7 @@
 #include "plotting/frame_lines.h"
 #include "toolkit/application.h"
 #include "toolkit/canvas.h"
+#include "toolkit/file_faults.h"
 #include "toolkit/picture_view.h"
 
 using toolkit::DialogResult;
@@ -233,6 +234,8 @@ private slots:
     void saveRetry();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
+    void saveWithEachFileOperationFailing_data();
+    void saveWithEachFileOperationFailing();
 
     void print_data();
     void print();
@@ -719,6 +722,74 @@ void TestPictureCommands::failedSaveKeepsTheEarlierFile() {
     QCOMPARE(report, expected.join(u'\n'));
     QCOMPARE(contentOf("curve.bmp"), earlier);
     QCOMPARE(filesBelow(), QStringList{"curve.bmp"});
+}
+
+void TestPictureCommands::saveWithEachFileOperationFailing_data() {
+    QTest::addColumn<bool>("fromThenOn");
+    QTest::addColumn<QList<int>>("answers");  // 1 OK, 0 Cancel
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("fails once, Cancel") << false << QList<int>{0} << false;
+    QTest::newRow("fails once, OK") << false << QList<int>{1} << true;
+    QTest::newRow("fails from then on, OK, Cancel") << true << QList<int>{1, 0} << false;
+}
+
+// Each file operation of the save failing in turn (opening, writing, flushing, closing,
+// renaming): every failure asks the retry question; a retry that gets through writes the
+// whole picture, and giving up leaves the earlier file as it was, with no temporary file.
+void TestPictureCommands::saveWithEachFileOperationFailing() {
+    QFETCH(bool, fromThenOn);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, saved);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    const QImage frameless = withFrameToggled(picture, f.form->frame());
+    const QByteArray earlier = encoded(testPicture(QSize(50, 40)), "bmp");
+    QStringList expected;
+    for (int i = 0; i < answers.size(); ++i) {
+        expected << errorDialog(kRetry, MessageButtons::OkCancel);
+    }
+
+    toolkit::FaultyFileAccess faults;
+    const toolkit::ScopedFileAccess installed(faults);
+    int n = 1;
+    for (;; ++n) {
+        QVERIFY(writeFile("curve.bmp", earlier));
+        f.dialogs.messages.clear();
+        f.dialogs.saveAnswers.push_back(QStringLiteral("curve.bmp"));
+        for (int answer : answers) {
+            f.dialogs.messageAnswers.push_back(answer ? DialogResult::Ok : DialogResult::Cancel);
+        }
+        faults.failAt(n, fromThenOn ? toolkit::FaultyFileAccess::FromThenOn
+                                    : toolkit::FaultyFileAccess::Once);
+
+        runCommand(f, "SaveM");
+
+        const QString step = QStringLiteral("operation %1 failing: %2")
+                                 .arg(n)
+                                 .arg(faults.log().join(QStringLiteral(", ")));
+        QVERIFY2(pictureOf(f) == picture, qPrintable(step));
+        QVERIFY2(windowCanvasOf(f) == window, qPrintable(step));
+        QVERIFY2(filesBelow() == QStringList{"curve.bmp"}, qPrintable(step));
+        if (!faults.injected()) {
+            // The save made fewer than n operations: it went through at once.
+            QCOMPARE(described(f.dialogs.messages), QStringList());
+            QCOMPARE(rgb32(QImage(QStringLiteral("curve.bmp"))), frameless);
+            f.dialogs.messageAnswers.clear();
+            break;
+        }
+        QCOMPARE(described(f.dialogs.messages), expected);
+        QCOMPARE(f.dialogs.messageAnswers.size(), size_t(0));
+        if (saved) {
+            QVERIFY2(rgb32(QImage(QStringLiteral("curve.bmp"))) == frameless, qPrintable(step));
+        } else {
+            QVERIFY2(contentOf("curve.bmp") == earlier, qPrintable(step));
+        }
+    }
+    // Opening, writing, flushing and committing the file were each made to fail.
+    QVERIFY2(n > 4, qPrintable(QString::number(n)));
 }
 
 // ---- Printing ----
