@@ -79,7 +79,8 @@ public:
     void OkBtnClick();
 
     // The commands of the drawing, the mouse, the colours, the files, the function chooser
-    // and the help panel. They are wired to their controls and do nothing yet.
+    // and the help panel, each wired to its control. The file commands open, save and print
+    // the picture (funcform_files.cpp).
     void DrawBtnClick();
     void DrawBtnMouseDown();
     void StopDrawBtnClick();
