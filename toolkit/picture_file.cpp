@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cerrno>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -23,13 +24,17 @@ namespace {
     throw ToolkitError(QStringLiteral("Bitmap image is not valid"));
 }
 
-bool withinLimit(qint64 width, qint64 height) {
-    return width > 0 && height > 0;
+// Whether a picture of that size may be opened: it takes at most PictureByteLimit as a
+// 32-bit image. Checked on what the headers claim, before the reader allocates anything
+// (Qt's own allocation limit applies to the format the reader decodes to, which may be
+// 1 bit a pixel, not to the 32-bit copy made of it), and on what it read.
+bool withinLimit(qint64 width, qint64 height, qint64 byteLimit) {
+    return width > 0 && height > 0 && width <= byteLimit / 4 / height;
 }
 
 // The picture as the 32-bit image the canvas paints on.
-QImage toDrawable(const QImage& image) {
-    if (!withinLimit(image.width(), image.height())) notValid();
+QImage toDrawable(const QImage& image, qint64 byteLimit) {
+    if (!withinLimit(image.width(), image.height(), byteLimit)) notValid();
     if (image.format() == QImage::Format_RGB32) return image;
     if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
     QImage flat(image.size(), QImage::Format_RGB32);
@@ -80,10 +85,10 @@ constexpr qint64 kWriteChunk = 64 * 1024;
 
 }  // namespace
 
-QImage readPicture(QIODevice& device, const QByteArray& format) {
+QImage readPicture(QIODevice& device, const QByteArray& format, qint64 byteLimit) {
     if (format == "bmp") {
         const std::optional<BmpLayout> layout = readBmpLayout(device);
-        if (!layout || !withinLimit(layout->width, layout->height) ||
+        if (!layout || !withinLimit(layout->width, layout->height, byteLimit) ||
             !bmpPixelsComplete(device, *layout)) {
             notValid();
         }
@@ -92,18 +97,21 @@ QImage readPicture(QIODevice& device, const QByteArray& format) {
 
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(static_cast<int>(PictureByteLimit / (1024 * 1024)));
+    // In whole megabytes, rounded up: withinLimit() is the exact check.
+    constexpr qint64 megabyte = 1024 * 1024;
+    reader.setAllocationLimit(static_cast<int>(std::clamp<qint64>(
+        (byteLimit + megabyte - 1) / megabyte, 1, std::numeric_limits<int>::max())));
     // Readers that know the size from the header tell it before decoding anything.
     const QSize size = reader.size();
-    if (size.isValid() && !withinLimit(size.width(), size.height())) notValid();
+    if (size.isValid() && !withinLimit(size.width(), size.height(), byteLimit)) notValid();
     const QImage image = reader.read();
     if (image.isNull()) notValid();
-    QImage drawable = toDrawable(image);
+    QImage drawable = toDrawable(image, byteLimit);
     if (drawable.isNull()) notValid();
     return drawable;
 }
 
-QImage loadPicture(const QString& path) {
+QImage loadPicture(const QString& path, qint64 byteLimit) {
     const QFileInfo info(path);
     const QString extension = info.suffix();
     const QByteArray format = extension.toLower().toLatin1();
@@ -120,7 +128,7 @@ QImage loadPicture(const QString& path) {
     FileDevice device(*file);
     QImage picture;
     try {
-        picture = readPicture(device, format);
+        picture = readPicture(device, format, byteLimit);
     } catch (const ToolkitError&) {
         if (device.failed()) throw fileError(*file, EIO);
         throw;

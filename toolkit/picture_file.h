@@ -25,12 +25,14 @@ inline constexpr qint64 PictureByteLimit = 256LL * 1024 * 1024;
 //   "Bitmap image is not valid" when it does not decode, when a BMP file is shorter than
 //   its headers promise, or when the picture would take more than PictureByteLimit.
 // The file is read through fileAccess() (toolkit/file_access.h), no more of it than the
-// reader needs.
-QImage loadPicture(const QString& path);
+// reader needs. The program always uses PictureByteLimit; the fuzz target gives a smaller
+// limit, so that it decodes no picture that takes seconds to fill.
+QImage loadPicture(const QString& path, qint64 byteLimit = PictureByteLimit);
 
 // The same from a random-access device, the format named as QImageReader names it ("bmp",
 // "png", ...). The device is read from its start.
-QImage readPicture(QIODevice& device, const QByteArray& format);
+QImage readPicture(QIODevice& device, const QByteArray& format,
+                   qint64 byteLimit = PictureByteLimit);
 
 // Writes the picture to the file, replacing any file of that name: as PNG when the name
 // ends in ".png" (either case), as BMP otherwise. Nothing reaches the named file unless

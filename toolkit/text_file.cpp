@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kEndOfText = 26;  // Ctrl-Z
 constexpr qsizetype kMaxNumberLength = 32;
-constexpr qsizetype kReadChunk = 64 * 1024;
+constexpr qint64 kMinReadChunk = 4096;
+constexpr qint64 kMaxReadChunk = 16 * 1024 * 1024;
 
 bool isBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -58,24 +59,27 @@ QString fileErrorText(int errorNumber) {
 }
 
 QByteArray readWholeFile(const QString& path) {
-    // Opening a folder succeeds on some systems; it is no text file.
-    if (QFileInfo(path).isDir()) throw ToolkitError(fileErrorText(EISDIR));
     const std::unique_ptr<ReadFile> file = fileAccess().readFile(path);
     const auto failed = [&]() -> ToolkitError {
-        const int errorNumber = file->systemError();
+        // Qt refuses to open a folder with a text of its own, without a system error.
+        const int errorNumber = file->systemError() ? file->systemError()
+                                : QFileInfo(path).isDir() ? EISDIR
+                                                          : 0;
         return ToolkitError(errorNumber ? fileErrorText(errorNumber) : file->errorString());
     };
     if (!file->open()) throw failed();
     QByteArray content;
-    // The size is only a hint: the file may change while it is read.
-    content.reserve(qBound<qint64>(0, file->size(), kReadChunk * 64));
+    // The size is only a hint (the file may change while it is read): the first read asks
+    // for one byte more, to see the end, and each further read for as much as is there.
+    qint64 chunk = qBound<qint64>(kMinReadChunk, file->size() + 1, kMaxReadChunk);
     for (;;) {
         const qsizetype at = content.size();
-        content.resize(at + kReadChunk);
-        const qint64 got = file->read(content.data() + at, kReadChunk);
+        content.resize(at + chunk);
+        const qint64 got = file->read(content.data() + at, chunk);
         if (got < 0) throw failed();
         content.resize(at + got);
         if (got == 0) return content;
+        chunk = qBound<qint64>(kMinReadChunk, content.size(), kMaxReadChunk);
     }
 }
 
