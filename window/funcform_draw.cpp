@@ -96,16 +96,23 @@ ControlsHeld::ControlsHeld(std::vector<QObject*> controls) : focus_(QApplication
         held_.emplace_back(control, isEnabledOf(control));
         setEnabledOf(control, false);
     }
+    // Disabling the control that had the focus passed it on to the next one in the chain.
+    passedTo_ = QApplication::focusWidget();
 }
 
 ControlsHeld::~ControlsHeld() {
     for (const auto& [control, enabled] : held_) {
         if (control) setEnabledOf(control, enabled);
     }
-    // A control that had the focus lost it when it was disabled; it gets it back unless the
-    // user has put the focus somewhere else meanwhile.
-    if (focus_ && focus_->isEnabled() && QApplication::focusWidget() == nullptr) {
-        focus_->setFocus();
+    // The control that had the focus gets it back, unless the user has put the focus
+    // somewhere else meanwhile. The focus may also have moved on from where disabling put
+    // it because that control was hidden (the stop button, which hides itself when
+    // pressed): that was not the user's choice either.
+    QWidget* now = QApplication::focusWidget();
+    const bool passedOnByTheWindow =
+        now == nullptr || now == passedTo_ || (passedTo_ && !passedTo_->isVisible());
+    if (focus_ && focus_->isEnabled() && focus_->isVisible() && passedOnByTheWindow) {
+        focus_->setFocus(Qt::OtherFocusReason);
     }
 }
 

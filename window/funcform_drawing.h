@@ -76,7 +76,9 @@ public:
 
 private:
     std::vector<std::pair<QPointer<QObject>, bool>> held_;
+    // The focus before the controls were disabled, and where disabling them put it.
     QPointer<QWidget> focus_;
+    QPointer<QWidget> passedTo_;
 };
 
 }  // namespace window
