@@ -37,18 +37,6 @@ StoredReal negated(StoredReal v) {
     return v.isZero() ? v : StoredReal::fromExtended(-v.extended());
 }
 
-// What writing |v| with `decimals` decimals and reading the digits back gives: the exact
-// value times 10^decimals rounded half away from zero (exact below 2^40, where the product
-// fits in 64 bits), divided back by one correctly rounded division, as strtold would read
-// the digits; from 2^39 up every stored real is whole and is written exactly.
-StoredReal rewritten(StoredReal v, long double scale) {
-    const long double magnitude = std::fabs(v.extended());
-    if (magnitude >= 0x1p40L) return StoredReal::fromExtended(magnitude);
-    // magnitude * scale < 2^57, so adding 0.5 is exact and truncation rounds half up.
-    const auto scaled = static_cast<std::uint64_t>(magnitude * scale + 0.5L);
-    return StoredReal::fromExtended(static_cast<long double>(scaled) / scale);
-}
-
 // Thrown while preparing when the text has a shape the token rows do not model.
 struct Unsupported {};
 
@@ -191,7 +179,7 @@ CompiledFormula::CompiledFormula(std::string_view coded) : coded_(coded) {
 StoredReal CompiledFormula::evaluate(StoredReal x, EvalContext& ctx) {
     if (!compiled_) return EvaluateFormula(coded_, x, ctx);
     // The variable is written with two decimals, with "-" exactly when it is negative.
-    variableDigits_ = rewritten(x, 100.0L);
+    variableDigits_ = twoDecimalsMagnitude(x);
     const Plan& plan = plans_[x.isNegative() ? 1 : 0];
     return evaluateSequence(plan, plan.root, ctx);
 }
@@ -227,7 +215,7 @@ StoredReal CompiledFormula::evaluateSegment(const Term& segment, StoredReal runn
     row_.clear();
     if (running.isNegative()) row_.push_back(operatorToken('-'));
     Token prefix;
-    prefix.value = rewritten(running, 100000.0L);
+    prefix.value = fiveDecimalsMagnitude(running);
     row_.push_back(prefix);
     for (const Token& t : segment.tokens) {
         row_.push_back(t);
@@ -297,7 +285,7 @@ void CompiledFormula::reduce(char op, EvalContext& ctx) {
         // The result written back with two decimals: its sign, then its digits.
         const Token sign = operatorToken(r.isNegative() ? '-' : '+');
         Token digits;
-        digits.value = rewritten(r, 100.0L);
+        digits.value = twoDecimalsMagnitude(r);
         const auto at = row_.begin() + static_cast<std::ptrdiff_t>(begin);
         if (end - begin >= 2) {
             at[0] = sign;

@@ -29,7 +29,8 @@ void appendDigits(std::string& out, Unsigned n, int minimumWidth) {
 
 // Plain positional notation with a fixed number of decimals, rounded half away from zero.
 // Below 2^40 the value times 10^decimals is exact in extended precision (a 40-bit
-// significand times at most 17 bits), so rounding that product is rounding the exact value.
+// significand times at most 17 bits), so rounding that product is rounding the exact value;
+// below 2^35 it is exact in a double too, which is quicker (see detail::scaledDigits).
 // From 2^39 up every stored real is a whole number, below 2^127, so it converts exactly.
 void appendFixed(std::string& out, StoredReal v, int decimals, bool plusSign) {
     const long double magnitude = std::fabs(v.extended());
@@ -41,7 +42,10 @@ void appendFixed(std::string& out, StoredReal v, int decimals, bool plusSign) {
     const std::uint64_t scale = kPowersOfTen[decimals];
     if (magnitude < 0x1p40L) {
         // The product is below 2^57: adding 0.5 is exact, and truncating rounds half up.
-        const auto scaled = static_cast<std::uint64_t>(magnitude * scale + 0.5L);
+        const std::uint64_t scaled =
+            magnitude < detail::kShortDecimalLimit
+                ? detail::scaledDigits(std::fabs(v.toDouble()), static_cast<double>(scale))
+                : static_cast<std::uint64_t>(magnitude * scale + 0.5L);
         appendDigits(out, scaled / scale, 1);
         out.push_back('.');
         appendDigits(out, scaled % scale, decimals);
@@ -75,6 +79,19 @@ long double parseWithStrtold(std::string_view text) {
 
 }  // namespace
 
+namespace detail {
+
+// The digits as appendFixed finds them, divided back by one correctly rounded extended
+// division, as readNumber reads them; from 2^40 up the value is whole and written exactly.
+StoredReal decimalsMagnitudeExtended(StoredReal v, long double scale) {
+    const long double magnitude = std::fabs(v.extended());
+    if (magnitude >= 0x1p40L) return StoredReal::fromExtended(magnitude);
+    const auto scaled = static_cast<std::uint64_t>(magnitude * scale + 0.5L);
+    return StoredReal::fromExtended(static_cast<long double>(scaled) / scale);
+}
+
+}  // namespace detail
+
 void appendTwoDecimals(std::string& out, StoredReal v) {
     appendFixed(out, v, 2, true);
 }
@@ -106,6 +123,17 @@ StoredReal readNumber(std::string_view text) {
         }
     }
     if (digits == 0) return StoredReal();
+    if (digits <= 13 && decimals <= 4) {
+        // The same division in doubles gives the same stored real. The integer is exact;
+        // without decimals so is the quotient; with them it is below 2^40 and, its
+        // denominator being at most 10^4, either exactly on a halfway point between stored
+        // reals (then a double holds it exactly) or at least 10^-4 of a stored unit from one,
+        // farther than a double's rounding error of 2^-14 of a unit can move it.
+        static constexpr double kShortPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+        const double magnitude = static_cast<double>(static_cast<std::int64_t>(integer)) /
+                                 kShortPowers[decimals];
+        return StoredReal::fromDouble(negative ? -magnitude : magnitude);
+    }
     if (digits <= 19) {
         // Up to 19 digits the whole number is exact in extended precision, and so is the
         // power of ten, so one correctly rounded division gives what strtold gives.

@@ -10,6 +10,8 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "the engine's arithmetic needs x87 extended precision");
 static_assert(std::bit_cast<std::uint64_t>(static_cast<double>(StoredReal::kLargest)) ==
               0x47DFFFFFFFFFE000);
+static_assert(std::bit_cast<std::uint64_t>(static_cast<double>(StoredReal::kSmallest)) ==
+              0x37F0000000000000);
 
 void StoredReal::overflow() {
     throw EvaluationError(EvaluationFailure::Overflow);

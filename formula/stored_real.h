@@ -25,6 +25,10 @@ public:
     // kLargest throws EvaluationError(Overflow).
     static StoredReal fromExtended(long double v);
 
+    // The same rounding of a double: fromDouble(d) == fromExtended(d) for every double, but
+    // without the x87 unit, for values that are already doubles.
+    static StoredReal fromDouble(double v);
+
     // Small whole numbers are stored exactly.
     static constexpr StoredReal fromInt(int v) { return StoredReal(static_cast<double>(v)); }
 
@@ -73,6 +77,24 @@ inline StoredReal StoredReal::fromExtended(long double v) {
     if (up) bits += kDropped + 1;  // a carry into the exponent is the next power of two
     constexpr std::uint64_t kLargestBits = 0x47DFFFFFFFFFE000;  // (2 - 2^-39) * 2^126
     if (bits > kLargestBits) overflow();  // infinities included
+    return StoredReal(std::bit_cast<double>(bits | sign));
+}
+
+// A double is its own exact value, so a halfway point is exactly halfway and rounds away
+// from zero. NaN and the infinities have bits above kLargest's and overflow.
+inline StoredReal StoredReal::fromDouble(double v) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const std::uint64_t sign = bits & (std::uint64_t{1} << 63);
+    bits &= ~sign;
+    constexpr std::uint64_t kSmallestBits = 0x37F0000000000000;  // 2^-128
+    if (bits < kSmallestBits) return StoredReal();
+    constexpr std::uint64_t kDropped = (std::uint64_t{1} << 13) - 1;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 12;
+    const bool up = (bits & kDropped) >= kHalf;
+    bits &= ~kDropped;
+    if (up) bits += kDropped + 1;
+    constexpr std::uint64_t kLargestBits = 0x47DFFFFFFFFFE000;
+    if (bits > kLargestBits) overflow();
     return StoredReal(std::bit_cast<double>(bits | sign));
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "formula/errors.h"
 
@@ -109,8 +112,10 @@ TEST(ReadNumber, AgreesWithStrtoldOnRandomDecimals) {
     std::mt19937_64 random(7);
     for (int n = 0; n < 300'000; ++n) {
         std::string text = (n % 3 == 0) ? "-" : (n % 3 == 1 ? "+" : "");
-        const int intDigits = static_cast<int>(random() % 21);
-        const int fracDigits = static_cast<int>(random() % 21);
+        // Every other number short, as the reducer writes them.
+        const bool shortNumber = n % 2 == 0;
+        const int intDigits = static_cast<int>(random() % (shortNumber ? 15 : 21));
+        const int fracDigits = static_cast<int>(random() % (shortNumber ? 6 : 21));
         for (int k = 0; k < intDigits; ++k) text.push_back(static_cast<char>('0' + random() % 10));
         if (fracDigits > 0 || random() % 2) text.push_back('.');
         for (int k = 0; k < fracDigits; ++k) text.push_back(static_cast<char>('0' + random() % 10));
@@ -128,6 +133,84 @@ TEST(ReadNumber, AgreesWithStrtoldOnRandomDecimals) {
         } else {
             ASSERT_EQ(formula::readNumber(text).extended(), expected) << text;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Stored reals for the decimal forms: spread over the whole range, and the cases where they
+// are hardest: exact halves of the last written digit (multiples of 1/8 and 1/64 with two
+// and five decimals) and their neighbours one stored unit away, values just below and
+// above the powers of two where the forms change their way of working, and values that
+// are themselves two-decimal forms.
+std::vector<StoredReal> decimalFormValues() {
+    std::vector<StoredReal> values;
+    std::mt19937_64 random(2024);
+    std::uniform_int_distribution<int> exponent(-135, 126);
+    std::uniform_real_distribution<long double> unit(1, 2);
+    std::uniform_int_distribution<std::int64_t> eighths(-8'000'000'000, 8'000'000'000);
+    std::uniform_int_distribution<int> step(-2, 2);
+    for (int n = 0; n < 300'000; ++n) {
+        const long double m = std::ldexp(unit(random), exponent(random));
+        values.push_back(s(n % 2 ? m : -m));
+        values.push_back(s(std::ldexp(unit(random), 20 + n % 24)));  // 2^20 .. 2^44
+        const StoredReal half = s(static_cast<long double>(eighths(random)) / (n % 2 ? 8 : 64));
+        const long double unitThere = std::ldexp(1.0L, std::ilogb(half.extended() == 0 ? 1 : half.extended()) - 39);
+        values.push_back(s(half.extended() + step(random) * unitThere));
+        values.push_back(formula::readNumber(std::to_string(eighths(random) / 100) + "." +
+                                             std::to_string(100 + n % 100).substr(1)));
+    }
+    for (const int e : {35, 40}) {
+        for (const long double edge : {std::ldexp(1.0L, e), std::ldexp(1.0L, e) - std::ldexp(1.0L, e - 40)}) {
+            values.push_back(s(edge));
+            values.push_back(s(-edge));
+        }
+    }
+    return values;
+}
+
+// The written digits computed the plain way, in extended precision: below 2^40 the value
+// times the scale is exact there, and the rounded product is formatted as digits.
+std::string referenceForm(StoredReal v, int decimals, bool plusSign) {
+    std::string out = v.isNegative() ? "-" : (plusSign ? "+" : "");
+    const long double scale = decimals == 2 ? 100.0L : 100000.0L;
+    const auto scaled = static_cast<unsigned long long>(std::fabs(v.extended()) * scale + 0.5L);
+    const std::string digits = std::to_string(scaled);
+    const std::string padded = std::string(decimals + 1 > static_cast<int>(digits.size())
+                                               ? decimals + 1 - digits.size()
+                                               : 0,
+                                           '0') +
+                               digits;
+    return out + padded.substr(0, padded.size() - decimals) + "." +
+           padded.substr(padded.size() - decimals);
+}
+
+TEST(DecimalForms, DigitsMatchExtendedArithmetic) {
+    for (const StoredReal v : decimalFormValues()) {
+        if (std::fabs(v.extended()) >= 0x1p40L) continue;  // whole numbers, written exactly
+        std::string two;
+        formula::appendTwoDecimals(two, v);
+        ASSERT_EQ(two, referenceForm(v, 2, true)) << std::hexfloat << v.toDouble();
+        std::string five;
+        formula::appendFiveDecimals(five, v);
+        ASSERT_EQ(five, referenceForm(v, 5, false)) << std::hexfloat << v.toDouble();
+    }
+}
+
+TEST(DecimalForms, MagnitudesAreWhatTheTextReadsBack) {
+    for (const StoredReal v : decimalFormValues()) {
+        std::string two;
+        formula::appendTwoDecimals(two, v);
+        ASSERT_EQ(formula::twoDecimalsMagnitude(v).extended(),
+                  std::fabs(formula::readNumber(two).extended()))
+            << two;
+        std::string five;
+        formula::appendFiveDecimals(five, v);
+        ASSERT_EQ(formula::fiveDecimalsMagnitude(v).extended(),
+                  std::fabs(formula::readNumber(five).extended()))
+            << five;
     }
 }
 

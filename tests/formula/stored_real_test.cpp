@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cctype>
 #include <cstdint>
 #include <random>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "formula/errors.h"
 
@@ -117,6 +120,53 @@ TEST(StoredReal, FastRoundingMatchesTheObviousRounding) {
         } else {
             ASSERT_EQ(StoredReal::fromExtended(v).extended(), expected) << static_cast<double>(v);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What fromExtended makes of a double, or nothing when it overflows.
+std::optional<std::uint64_t> extendedRounding(double v) {
+    try {
+        return std::bit_cast<std::uint64_t>(StoredReal::fromExtended(v).toDouble());
+    } catch (const EvaluationError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::uint64_t> doubleRounding(double v) {
+    try {
+        return std::bit_cast<std::uint64_t>(StoredReal::fromDouble(v).toDouble());
+    } catch (const EvaluationError&) {
+        return std::nullopt;
+    }
+}
+
+TEST(StoredReal, FromDoubleRoundsAsFromExtended) {
+    std::mt19937_64 random(99);
+    std::vector<double> values = {0.0, -0.0, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  static_cast<double>(StoredReal::kSmallest),
+                                  std::nextafter(static_cast<double>(StoredReal::kSmallest), 0.0),
+                                  static_cast<double>(StoredReal::kLargest),
+                                  std::nextafter(static_cast<double>(StoredReal::kLargest), 1e300)};
+    for (int n = 0; n < 2'000'000; ++n) {
+        // Random bits, with the exponents near the stored range and the dropped 13 bits at,
+        // just below and just above the halfway point made common.
+        std::uint64_t bits = random();
+        if (n % 2) {
+            const std::uint64_t exponent = 1023 - 140 + random() % 280;
+            bits = (bits & 0x800FFFFFFFFFFFFF) | (exponent << 52);
+        }
+        if (n % 3 == 0) bits = (bits & ~std::uint64_t{0x1FFF}) | (0x1000 + (n % 9) / 3 - 1);
+        values.push_back(std::bit_cast<double>(bits));
+    }
+    for (const double v : values) {
+        ASSERT_EQ(doubleRounding(v), extendedRounding(v)) << std::hexfloat << v;
     }
 }
 
