@@ -12,7 +12,7 @@ public:
         : faults_(faults), real_(std::move(real)) {}
 
     bool open() override {
-        if (faults_.fails("open")) return injected(EACCES);
+        if (faults_.fails("create")) return injected(EACCES);
         return real_->open();
     }
     qint64 write(const char* data, qint64 size) override {

@@ -1,8 +1,9 @@
 #pragma once
 
 // A file access for tests that makes one operation fail, counted from the first operation
-// after failAt(): the Nth open, write, flush, close, rename, seek or read of any file. Every
-// other operation goes to the real files (or to another FileAccess given to it).
+// after failAt(): the Nth create, write, flush, close, rename, open, seek or read of any
+// file. Every other operation goes to the real files (or to another FileAccess given to
+// it).
 //
 // The loop of a fault-injection test ("every N until the operation completes"):
 //
@@ -15,7 +16,8 @@
 //     }
 //
 // How each failure looks to the program:
-//   open (for writing or reading)  false, EACCES ("File access denied")
+//   create (SaveFile::open)        false, EACCES ("File access denied")
+//   open (ReadFile::open)          false, EACCES ("File access denied")
 //   write                          a short write: the first half of the bytes reach the
 //                                  temporary file and their number is returned, ENOSPC
 //                                  (with Once; with FromThenOn later writes return -1)
@@ -40,20 +42,28 @@ public:
     };
 
     explicit FaultyFileAccess(FileAccess& real = qtFileAccess()) : real_(real) {}
+    // One injector over another (not a copy).
+    explicit FaultyFileAccess(FaultyFileAccess& real) : real_(real) {}
+    FaultyFileAccess(const FaultyFileAccess&) = delete;
+    FaultyFileAccess& operator=(const FaultyFileAccess&) = delete;
 
     // Counts operations from 0 again; the nth one from now fails (n >= 1; 0: none fails).
     void failAt(int n, Persistence persistence);
     // Lets every operation through and counts from 0 again.
     void reset() { failAt(0, Once); }
+    // Lets every further operation through, keeping the count and the record of what
+    // failed (for checks that go on to use the files through the program's code).
+    void disarm() { failAt_ = 0; }
 
     // The operations made since failAt(), and whether the failure was injected.
     int operations() const { return count_; }
     bool injected() const { return failures_ > 0; }
     int failures() const { return failures_; }
-    // Each operation made since failAt(), as "write", "flush", ...; a failed one marked
-    // "write!". For messages of failing tests.
+    // Each operation made since failAt(), as "create", "write", "flush", ...; a failed one
+    // marked "write!". For messages of failing tests.
     const QStringList& log() const { return log_; }
-    // The operation that failed first ("write", "rename", ...), empty if none.
+    // The operation that failed first ("create", "write", "rename", "read", ...), empty if
+    // none.
     QString failedOperation() const { return failedFirst_; }
 
     std::unique_ptr<SaveFile> saveFile(const QString& path) override;

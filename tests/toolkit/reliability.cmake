@@ -1,0 +1,5 @@
+# Fault injection into every file operation of the toolkit's writers and readers, and
+# hostile files.
+zulvano_test(tst_file_faults LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_file_faults.cpp ${CMAKE_CURRENT_LIST_DIR}/fault_points.h
+  LIBS toolkit_pictures Qt6::Test)
