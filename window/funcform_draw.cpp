@@ -84,6 +84,14 @@ bool TFuncForm::Drawing::Watcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.funcimg1 &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         form_.fitWindowSurface();
+    } else if (watched == form_.funcimg1 && event->type() == QEvent::Leave) {
+        // The cursor is the window's, so the cross or a double arrow of a zone near the
+        // edge would stay over the panels. During a drag the area keeps the mouse until
+        // the release, which shows the arrow itself.
+        const plotting::DragFlags& drag = form_.drawing_->mouse.flags();
+        if (!drag.DragOrigin && !drag.DragUnitX && !drag.DragUnitY) {
+            form_.setCursor(Qt::ArrowCursor);
+        }
     } else if (watched == &form_ && event->type() == QEvent::Close) {
         // A trace running when the window closes ends at its next column.
         if (form_.drawing_->commandRunning) form_.options_.StopRequested = true;

@@ -51,8 +51,8 @@ struct TFuncForm::Drawing {
     // window redraws once the command has ended.
     bool redrawAfterCommand = false;
 
-    // Watches funcimg1 (its size decides the window canvas's) and the window (closing it
-    // stops a trace).
+    // Watches funcimg1 (its size decides the window canvas's; the mouse leaving it brings
+    // back the arrow) and the window (closing it stops a trace).
     class Watcher : public QObject {
     public:
         explicit Watcher(TFuncForm& form) : form_(form) {}

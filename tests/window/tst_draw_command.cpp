@@ -12,6 +12,7 @@
 
 #include "drawing_fixture.h"
 #include "toolkit/color_grid.h"
+#include "toolkit/file_faults.h"
 
 using drawing::Reference;
 using window::TFuncForm;
@@ -77,6 +78,8 @@ private slots:
     void clearBox_data();
     void clearBox();
     void historyFileInTheWay();
+    void historyFileFails_data();
+    void historyFileFails();
     void resizeBeforeTheFirstDrawOnlyShowsTheAboutPanel();
     void resizeAfterADrawRetraces_data();
     void resizeAfterADrawRetraces();
@@ -417,6 +420,62 @@ void TestDrawCommand::historyFileInTheWay() {
     expected.trace(form.frame(), "س");
     COMPARE_SURFACES(f, expected);
     QCOMPARE(listItems(f), (QStringList{QStringLiteral("جـا(س)ـ"), QStringLiteral("سـ")}));
+}
+
+void TestDrawCommand::historyFileFails_data() {
+    QTest::addColumn<QByteArray>("initialFile");  // null: no file
+    QTest::addColumn<int>("failingOperation");    // counted from the draw command's first
+    QTest::addColumn<QString>("operation");       // the one that fails
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QByteArray>("fileAfter");
+
+    const QByteArray history = cp1256(QStringLiteral("جتا(س)ـ\r\n"));
+    const QString cannotOpen = QStringLiteral("Cannot open file func.yyy.");
+    const QString cannotCreate = QStringLiteral("Cannot create file func.yyy.");
+    // Reading: open, read, read (the end); writing: open, write, ...
+    QTest::newRow("opening for reading") << history << 1 << "open" << cannotOpen << history;
+    QTest::newRow("reading") << history << 2 << "read" << cannotOpen << history;
+    QTest::newRow("creating a new file") << QByteArray() << 1 << "open" << cannotCreate
+                                         << QByteArrayLiteral("<missing>");
+    QTest::newRow("opening for writing") << history << 4 << "open" << cannotCreate << history;
+    QTest::newRow("a short write") << history << 5 << "write" << cannotCreate << history;
+}
+
+// The history file fails at one of its operations: the standard error box says which way,
+// the file is left as it was, and the formula is traced all the same.
+void TestDrawCommand::historyFileFails() {
+    QFETCH(QByteArray, initialFile);
+    QFETCH(int, failingOperation);
+    QFETCH(QString, operation);
+    QFETCH(QString, box);
+    QFETCH(QByteArray, fileAfter);
+
+    FormFixture f;
+    if (!initialFile.isNull()) QVERIFY(writeFile(f.path(kHistory), initialFile));
+    drawing::openWorkingWindow(f);
+    if (QTest::currentTestFailed()) return;
+    TFuncForm& form = *f.form;
+    Reference expected(f);
+    drawing::typeFormula(f, QStringLiteral("س^2"));
+    {
+        toolkit::FaultyFileAccess faults;
+        const toolkit::ScopedFileAccess installed(faults);
+        faults.failAt(failingOperation, toolkit::FaultyFileAccess::Once);
+        drawing::pressDraw(f);
+        QVERIFY2(faults.injected(), qPrintable(faults.log().join(u' ')));
+        QCOMPARE(faults.failedOperation(), operation);
+    }
+
+    QCOMPARE(drawing::messageTexts(f), QStringList{box});
+    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Zulvano"));
+    QCOMPARE(contentOf(f.path(kHistory)), fileAfter);
+    expected.clear(form.frame());
+    expected.trace(form.frame(), "س^2");
+    COMPARE_SURFACES(f, expected);
+    QVERIFY(listItems(f).contains(QStringLiteral("س^2ـ")));
+    QVERIFY(f.find<QWidget>("StopDrawBtn")->isHidden());
+    QVERIFY(!form.drawCommandRunning());
+    QVERIFY(form.options().ClearBeforeDraw);
 }
 
 void TestDrawCommand::resizeBeforeTheFirstDrawOnlyShowsTheAboutPanel() {
