@@ -1,5 +1,6 @@
 #include "formula/compiled_formula.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -94,6 +95,84 @@ std::vector<Token> tokenize(std::string_view piece) {
     return tokens;
 }
 
+// The row of a segment while its powers, products and quotients are worked out: numbers
+// by slot, and every "+" or "-" as '+', since there they are only signs.
+struct Mark {
+    char op = 0;  // 0 for a number
+    std::uint16_t slot = 0;
+};
+
+std::size_t lastMark(const std::vector<Mark>& row, char op) {
+    for (std::size_t k = row.size(); k > 0; --k) {
+        if (row[k - 1].op == op) return k - 1;
+    }
+    return row.size();
+}
+
+// Prepares a segment for reduction on slots when operators and numbers alternate in it;
+// replays the reduction of powers, products and quotients on marks, as reduce() does on
+// tokens, recording which slots each step combines. Returns false for any other shape.
+bool prepareSlots(Term& term) {
+    const std::vector<Token>& tokens = term.tokens;
+    const std::size_t count = tokens.size() / 2 + 1;
+    if (tokens.size() < 2 || tokens.size() % 2 != 0 || count > 0xFFFF) return false;
+    CompiledFormula::Slots slots;
+    slots.constants.assign(count, 0.0);
+    slots.twoDecimals.assign(count, false);
+    std::vector<Mark> row{{0, 0}};
+    for (std::size_t i = 0; i < tokens.size(); i += 2) {
+        const Token& op = tokens[i];
+        const Token& number = tokens[i + 1];
+        if (op.op == 0 || number.op != 0 || number.overflow) return false;
+        const auto slot = static_cast<std::uint16_t>(i / 2 + 1);
+        const bool negative = op.op == '-';
+        if (number.variable) {
+            slots.variables.push_back(slot);
+            slots.negativeVariable.push_back(negative);
+            slots.twoDecimals[slot] = true;
+        } else {
+            const double value = number.value.toDouble();
+            slots.constants[slot] = negative ? -value : value;
+            slots.twoDecimals[slot] = twoDecimalsMagnitude(number.value) == number.value;
+        }
+        row.push_back({isSign(op.op) ? '+' : op.op, 0});
+        row.push_back({0, slot});
+    }
+    for (const char op : {'^', '*', '\\'}) {
+        std::size_t k = lastMark(row, op);
+        while (k < row.size() && k > 0) {
+            if (row[k - 1].op != 0) return false;
+            std::size_t begin = k - 1;
+            if (begin > 0 && row[begin - 1].op == '+') --begin;
+            std::size_t end = k + 1;
+            if (end < row.size() && row[end].op == '+') ++end;
+            if (end >= row.size() || row[end].op != 0) return false;
+            const std::uint16_t left = row[k - 1].slot;
+            slots.steps.push_back({op, left, row[end].slot});
+            slots.twoDecimals[left] = true;  // written back with two decimals
+            ++end;
+            row[begin] = {'+', 0};
+            row[begin + 1] = {0, left};
+            row.erase(row.begin() + static_cast<std::ptrdiff_t>(begin + 2),
+                      row.begin() + static_cast<std::ptrdiff_t>(end));
+            const std::size_t previous = k;
+            k = lastMark(row, op);
+            if (k < row.size() && k >= previous) return false;
+        }
+    }
+    // Left: [sign] number, then sign number, sign number ...
+    std::size_t i = row[0].op == '+' ? 1 : 0;
+    if (i >= row.size() || row[i].op != 0) return false;
+    slots.terms.push_back(row[i].slot);
+    for (++i; i < row.size(); i += 2) {
+        if (row[i].op != '+' || i + 1 >= row.size() || row[i + 1].op != 0) return false;
+        slots.terms.push_back(row[i + 1].slot);
+    }
+    term.slots = std::move(slots);
+    term.onSlots = true;
+    return true;
+}
+
 // A cut of the text the reducer makes by counting characters must not fall inside the
 // variable's digits, which stand here as one mark. Only texts the checker refuses do that
 // (an unbalanced bracket, a number right before a bracket).
@@ -147,6 +226,7 @@ int prepareSequence(Plan& plan, Text text) {
                 term.hasProduct |= t.op == '*';
                 term.hasQuotient |= t.op == '\\';
             }
+            if (term.kind == Term::Kind::Segment) prepareSlots(term);
             sequence.terms.push_back(std::move(term));
         }
     }
@@ -171,6 +251,16 @@ CompiledFormula::CompiledFormula(std::string_view coded) : coded_(coded) {
             plans_[variant].root = prepareSequence(plans_[variant], std::move(t));
         }
         compiled_ = true;
+        std::size_t slotCount = 0;
+        for (const Plan& plan : plans_) {
+            for (const Sequence& sequence : plan.sequences) {
+                for (const Term& term : sequence.terms) {
+                    slotCount = std::max(slotCount, term.slots.constants.size());
+                }
+            }
+        }
+        slotValues_.resize(slotCount);
+        positives_.resize(slotCount);
     } catch (const Unsupported&) {
         compiled_ = false;
     }
@@ -211,6 +301,7 @@ StoredReal CompiledFormula::evaluateSequence(const Plan& plan, int index, EvalCo
 
 StoredReal CompiledFormula::evaluateSegment(const Term& segment, StoredReal running,
                                             EvalContext& ctx) {
+    if (segment.onSlots) return evaluateOnSlots(segment.slots, running, ctx);
     // The running value written with five decimals in front of the segment.
     row_.clear();
     if (running.isNegative()) row_.push_back(operatorToken('-'));
@@ -240,6 +331,100 @@ StoredReal CompiledFormula::evaluateSegment(const Term& segment, StoredReal runn
     if (i >= row_.size() || row_[i].op != 0) return StoredReal();
     if (row_[i].overflow) throw EvaluationError(EvaluationFailure::Overflow);
     return negative ? negated(row_[i].value) : row_[i].value;
+}
+
+namespace {
+
+// A slot's value as an operand: "-0.00" reads as 0.
+double operand(double slot) {
+    return slot + 0.0;
+}
+
+// A result as the slot it is written back into: its two-decimal digits with its sign.
+double writtenBack(StoredReal r) {
+    const double magnitude = twoDecimalsMagnitude(r).toDouble();
+    return r.isNegative() ? -magnitude : magnitude;
+}
+
+// The reduction of "left - right" or "left + right" between two terms, written back.
+double combineTerms(char op, double left, double right, bool rightInTwoDecimals) {
+    const double a = operand(left);
+    const double b = std::fabs(right);
+    if (a == 0 && rightInTwoDecimals) {
+        // 0 - b and 0 + b store b's own value, and a two-decimal form written again gives
+        // itself: X = n / 100 stored lies within half a stored unit of n / 100; when that is
+        // below 0.005 the digits of X are n again, and when it is above, the stored real
+        // nearest to X's digits (within 0.005 of X) is X.
+        return op == '-' && b != 0 ? -b : b;
+    }
+    const long double exact = op == '-' ? static_cast<long double>(a) - b
+                                        : static_cast<long double>(a) + b;
+    return writtenBack(StoredReal::fromExtended(exact));
+}
+
+}  // namespace
+
+StoredReal CompiledFormula::evaluateOnSlots(const Slots& slots, StoredReal running,
+                                            EvalContext& ctx) {
+    double* const v = slotValues_.data();
+    std::copy(slots.constants.begin(), slots.constants.end(), v);
+    // The running value, written with five decimals ("-" in front when negative).
+    const double prefix = running.isZero() ? 0.0 : fiveDecimalsMagnitude(running).toDouble();
+    v[0] = running.isNegative() ? -prefix : prefix;
+    const double x = variableDigits_.toDouble();
+    for (std::size_t k = 0; k < slots.variables.size(); ++k) {
+        v[slots.variables[k]] = slots.negativeVariable[k] ? -x : x;
+    }
+    for (const Step& step : slots.steps) {
+        const double a = operand(v[step.left]);
+        const double b = operand(v[step.right]);
+        StoredReal r;
+        if (step.op == '*') {
+            r = StoredReal::fromExtended(static_cast<long double>(a) * b);
+        } else {
+            r = ApplyOperator(step.op, StoredReal::fromDouble(a), StoredReal::fromDouble(b),
+                              ctx.reporter);
+        }
+        v[step.left] = writtenBack(r);
+    }
+    return StoredReal::fromDouble(operand(foldTerms(slots)));
+}
+
+// The reductions of "-" and then "+" on the terms t0 t1 ... tm that are left, each term
+// with its sign in front. The rightmost "-" (never t0's) goes first: t(i-1) - |ti| is
+// written back in place of both, and when that is negative its "-" is the next one, else
+// the next is further left. Once no "-" is left every term after t0 is positive, and "+"
+// folds them from the right, t0 last.
+double CompiledFormula::foldTerms(const Slots& slots) {
+    const double* const v = slotValues_.data();
+    const std::size_t m = slots.terms.size() - 1;
+    double current = v[slots.terms[m]];
+    bool currentInTwoDecimals = slots.twoDecimals[slots.terms[m]];
+    std::size_t positives = 0;
+    double* const kept = positives_.data();
+    // Terms kept for "+" are written in kept from the right; their two-decimal flags are
+    // not needed but for the rightmost, since every sum of two is written back.
+    bool rightmostKeptInTwoDecimals = false;
+    for (std::size_t i = m; i >= 1; --i) {
+        const double left = v[slots.terms[i - 1]];
+        if (std::signbit(current)) {
+            current = combineTerms('-', left, current, currentInTwoDecimals);
+            currentInTwoDecimals = true;
+        } else {
+            if (positives == 0) rightmostKeptInTwoDecimals = currentInTwoDecimals;
+            kept[positives++] = current;
+            current = left;
+            currentInTwoDecimals = slots.twoDecimals[slots.terms[i - 1]];
+        }
+    }
+    if (positives == 0) return current;
+    double sum = kept[0];
+    bool sumInTwoDecimals = rightmostKeptInTwoDecimals;
+    for (std::size_t k = 1; k < positives; ++k) {
+        sum = combineTerms('+', kept[k], sum, sumInTwoDecimals);
+        sumInTwoDecimals = true;
+    }
+    return combineTerms('+', current, sum, sumInTwoDecimals);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,29 @@ public:
         bool overflow = false;  // a number too large to store: reading it fails
         StoredReal value;       // the number's magnitude as read back
     };
+    // A plain segment in which operators and numbers alternate (the shape of every segment
+    // of a checked formula), reduced on slots instead of a row of tokens. Slot 0 is the
+    // running value written in front of the segment, slot j its j-th number. A slot holds a
+    // number with the sign the text shows in front of it: "-" before a number, or a result
+    // written back with "-", makes it negative, and "-0.00" is -0.0.
+    //
+    // Where powers, products and quotients are reduced depends only on the text, never on
+    // values: the signs they meet are taken as signs, whichever they are. So they are worked
+    // out once, as steps; each step combines two slots into the left one. What is left is a
+    // row of signed terms, which the reductions of "-" and "+" fold in an order that does
+    // depend on the signs of their results (see CompiledFormula::foldTerms).
+    struct Step {
+        char op = 0;
+        std::uint16_t left = 0, right = 0;
+    };
+    struct Slots {
+        std::vector<double> constants;   // signed numbers of the text; 0 for the others
+        std::vector<std::uint16_t> variables;     // slots holding the variable's digits
+        std::vector<bool> negativeVariable;       // ... with a "-" in front
+        std::vector<bool> twoDecimals;   // a number whose two-decimal form is itself
+        std::vector<Step> steps;         // powers, products and quotients in their order
+        std::vector<std::uint16_t> terms;         // the slots left for "-" and "+", in order
+    };
     struct Term {
         enum class Kind : unsigned char { Bracket, Function, Segment };
         Kind kind = Kind::Segment;
@@ -47,6 +71,8 @@ public:
         int inner = -1; // the sequence inside a bracket or function term
         std::vector<Token> tokens;  // a plain segment
         bool hasPower = false, hasProduct = false, hasQuotient = false;  // in its tokens
+        bool onSlots = false;  // reduced on slots, as described by `slots`
+        Slots slots;
     };
     struct Sequence {
         bool empty = false;  // an empty text: evaluating it fails
@@ -60,6 +86,8 @@ public:
 private:
     StoredReal evaluateSequence(const Plan& plan, int index, EvalContext& ctx);
     StoredReal evaluateSegment(const Term& segment, StoredReal running, EvalContext& ctx);
+    StoredReal evaluateOnSlots(const Slots& slots, StoredReal running, EvalContext& ctx);
+    double foldTerms(const Slots& slots);
     void reduce(char op, EvalContext& ctx);
 
     std::string coded_;
@@ -67,6 +95,8 @@ private:
     Plan plans_[2];  // [0]: the variable written with "+", [1]: with "-"
     StoredReal variableDigits_;
     std::vector<Token> row_;
+    std::vector<double> slotValues_;  // working slots, as many as the longest segment needs
+    std::vector<double> positives_;   // working terms of foldTerms
 };
 
 }  // namespace formula

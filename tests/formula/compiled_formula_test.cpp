@@ -83,6 +83,79 @@ TEST(CompiledFormula, KnownFormulas) {
     for (const char* f : formulas) expectSameEverywhere(formula_test::cp(f), kValues);
 }
 
+TEST(CompiledFormula, SignsWrittenBackInSegments) {
+    // Segments whose operators and numbers alternate are reduced on slots. There a power,
+    // product or quotient takes the sign in front of its left number and leaves its result's
+    // sign in its place; the "-" and "+" that are left are folded in an order that depends
+    // on those signs, "-0.00" included; and 0 plus or minus a two-decimal number is that number.
+    const char* formulas[] = {
+        "2-3*4*5", "8\\2*2", "5-2^2", "2^3^2", "-س^2", "1-2-3-4", "1-2+3-4+5", "س*س-س*س",
+        "0.001-0.002+0.003", "0.004-0.005-0.006*س", "ح(س)*0.001-0.001", "ح(س)-5*س",
+        "ح(س)^2-1", "ح(س)-0.001*س+0.5", "ح(س)+0.001*س-0.5", "(س)-0.001+0.001", "1\\0*5\\0",
+        "2\\0\\0+1\\0", "99999999999*س-99999999999*س", "0-99999999999+1", "-0.001*س+1",
+        "س-0.004-0.004", "0-س", "0+س-0", "12.345-س", "0.005+س", "س*-1", "-س-س-س",
+        "ح(س)*1000000-س*1000000", "ت(س)-ح(س)-0.001", "0-0.001*س-ح(س)*0.001+0.004"};
+    for (const char* f : formulas) {
+        EXPECT_TRUE(expectSameEverywhere(formula_test::cp(f), kValues)) << f;
+    }
+}
+
+// A random formula that passes the checker: terms (numbers, the variable, brackets and
+// functions) joined by operators, with a sign in front now and then.
+class FormulaMaker {
+public:
+    explicit FormulaMaker(unsigned seed) : random_(seed) {}
+
+    std::string expression(int depth) {
+        std::string text = chance(5) ? "-" : "";
+        text += term(depth);
+        for (int k = pick(0, 4); k > 0; --k) {
+            const char op = "+-*\\^"[pick(0, 4)];
+            text += op;
+            // Small exponents only: a power of a long exponent loops up to 46341 times.
+            text += op == '^' ? (chance(2) ? "2" : formula_test::cp("س")) : term(depth);
+        }
+        return text;
+    }
+
+private:
+    std::string term(int depth) {
+        static const char* const kNumbers[] = {"0", "1", "2", "3.75", "0.001", "0.005",
+                                               "0.004", "12.345", "1000000", "99999999999",
+                                               "0.5", "7"};
+        static const char* const kFunctions[] = {"ح", "ت", "ل", "ذ", "|", "ع", "ي", "ظ"};
+        const int kind = depth > 0 ? pick(0, 5) : pick(0, 2);
+        if (kind == 0) return kNumbers[pick(0, 11)];
+        if (kind <= 2) return formula_test::cp("س");
+        if (kind == 3) return "(" + expression(depth - 1) + ")";
+        return formula_test::cp(kFunctions[pick(0, 7)]) + "(" + expression(depth - 1) + ")";
+    }
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    bool chance(int oneIn) { return pick(1, oneIn) == 1; }
+
+    std::mt19937 random_;
+};
+
+TEST(CompiledFormula, RandomCheckedFormulas) {
+    FormulaMaker maker(4711);
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> spread(-30, 30);
+    int checked = 0;
+    for (int n = 0; n < 20'000; ++n) {
+        const std::string text = maker.expression(2);
+        formula::CollectingReporter reporter;
+        std::string coded;
+        if (formula::FindError(text, coded, reporter)) continue;
+        ++checked;
+        // Values near 0 make results that round to "-0.00".
+        std::vector<long double> xs = {0, 0.004L, -0.004L, -0.005L, 0.006L};
+        for (int k = 0; k < 3; ++k) xs.push_back(spread(random));
+        EXPECT_TRUE(expectSameEverywhere(coded, xs)) << formula_test::utf8(coded);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(checked, 15'000);
+}
+
 TEST(CompiledFormula, RandomFormulasAndValues) {
     const std::vector<std::string> pieces = {
         "1", "2", "0", "7", ".", "5", "12.345", "0.005", "99999999999999999999", "س", "س",

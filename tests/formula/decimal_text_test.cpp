@@ -214,4 +214,12 @@ TEST(DecimalForms, MagnitudesAreWhatTheTextReadsBack) {
     }
 }
 
+TEST(DecimalForms, TwoDecimalFormWrittenAgainIsItself) {
+    // The prepared formula relies on it to skip writing 0 + X back.
+    for (const StoredReal v : decimalFormValues()) {
+        const StoredReal form = formula::twoDecimalsMagnitude(v);
+        ASSERT_EQ(formula::twoDecimalsMagnitude(form), form) << std::hexfloat << v.toDouble();
+    }
+}
+
 }  // namespace
