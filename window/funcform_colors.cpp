@@ -21,6 +21,10 @@ void TFuncForm::ColorMClick() {
     funcColorBtn->setBackgroundIndex(std::clamp(funcColorBtn->BackgroundIndex(), 0, kLastCell));
     funcColorBtn->show();
     funcColorBtn->raise();
+    // The hint keeps its place and width; where its font wraps the caption into more lines
+    // than its height holds, it grows downwards, so that no line is cut off.
+    colorst->resize(colorst->width(),
+                    std::max(colorst->height(), colorst->heightForWidth(colorst->width())));
     colorst->show();
     colorst->raise();
 }

@@ -68,6 +68,11 @@ void TestColorsWindow::colourCommandShowsTheGrid() {
              QStringLiteral("استخدم مفتاح الفأرة الأيسر لتغيير لون خط الرسم والأيمن لتغيير لون "
                             "الخلفية . وفي النهاية أنقر (رسم) لتثبيت الألوان         لاحظ "
                             "المستطيل أعلى يسار الشاشة."));
+    // In its place, its whole caption shown.
+    QCOMPARE(hint->pos(), QPoint(26, 253));
+    QCOMPARE(hint->width(), 272);
+    QVERIFY(hint->height() >= 52);
+    QVERIFY(hint->height() >= hint->heightForWidth(272));
     QCOMPARE(grid(f)->ForegroundIndex(), 11);
     QCOMPARE(grid(f)->BackgroundIndex(), 10);
     QCOMPARE(form.frame().LineColor, QColor(255, 255, 0));
