@@ -325,36 +325,46 @@ void TestFuncForm::menu_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
     QTest::newRow("OpenM") << "OpenM"
                            << "N3"
-                           << "&فتح";
+                           << "&فتح"
+                           << "Ctrl+O";
     QTest::newRow("SaveM") << "SaveM"
                            << "N3"
-                           << "&حفظ";
+                           << "&حفظ"
+                           << "Ctrl+S";
     QTest::newRow("SaveAsM") << "SaveAsM"
                              << "N3"
-                             << "&حفظ باسم";
+                             << "&حفظ باسم"
+                             << "";
     QTest::newRow("PrintM") << "PrintM"
                             << "N3"
-                            << "&طباعة";
+                            << "&طباعة"
+                            << "Ctrl+P";
     QTest::newRow("N5") << "N5"
                         << "N3"
+                        << ""
                         << "";
     QTest::newRow("ExitM") << "ExitM"
                            << "N3"
-                           << "&خروج";
+                           << "&خروج"
+                           << "Ctrl+Q";
     QTest::newRow("ColorM") << "ColorM"
                             << "N1"
-                            << "ألوان";
+                            << "ألوان"
+                            << "";
     QTest::newRow("HolFuncM") << "HolFuncM"
                               << "N1"
-                              << "&حول البرنامج";
+                              << "&حول البرنامج"
+                              << "";
 }
 
 void TestFuncForm::menu() {
     QFETCH(QString, name);
     QFETCH(QString, menu);
     QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
     FormFixture f;
     f.create();
     auto* owner = f.form->findChild<QMenu*>(menu);
@@ -366,7 +376,7 @@ void TestFuncForm::menu() {
     QVERIFY(item);
     QCOMPARE(item->isSeparator(), caption.isEmpty());
     QCOMPARE(item->text(), caption);
-    QVERIFY(item->shortcut().isEmpty());
+    QCOMPARE(item->shortcut(), QKeySequence::fromString(shortcut, QKeySequence::PortableText));
 
     // The menu bar: "&ملف", "خيارات", then the help command on the bar itself.
     const QList<QAction*> bar = f.form->menuBar()->actions();
