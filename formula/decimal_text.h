@@ -35,11 +35,14 @@ namespace detail {
 // times the odd part 25 or 3125 of the scale needs at most 52 bits) and below 2^52, so
 // adding 0.5 is exact and truncation rounds half up: the integer n of the written digits.
 //
-// Reading back divides n by the scale in extended precision and stores the quotient. One
-// double division stores to the same value: n / 10^k (k = 2 or 5) below 2^35 lies at least
+// Reading back divides n by the scale in extended precision and stores the quotient. A
+// double quotient stores to the same value: n / 10^k (k = 2 or 5) below 2^35 lies at least
 // 1/6250 of a stored unit away from every halfway point between stored reals (the odd 5^k
-// in the denominator keeps it off them), and the double quotient is within 2^-14 of a
-// stored unit of it, as the extended one is, so both round to the same side.
+// in the denominator keeps it off them), and a correctly rounded double quotient is within
+// 2^-14 of a stored unit of it, as the extended one is, so both round to the same side.
+// For two decimals the distance is at least 1/50 of a stored unit, so n times the double
+// nearest 0.01 (within 2^-12 of a unit after its two roundings) is close enough too, and
+// a product is quicker than a quotient.
 inline constexpr double kShortDecimalLimit = 0x1p35;
 
 // The same for any magnitude, in extended precision.
@@ -54,8 +57,12 @@ inline StoredReal decimalsMagnitude(StoredReal v) {
     constexpr double kScale = Decimals == 2 ? 100.0 : 100000.0;
     const double magnitude = std::fabs(v.toDouble());
     if (magnitude >= kShortDecimalLimit) return decimalsMagnitudeExtended(v, kScale);
-    const std::uint64_t n = scaledDigits(magnitude, kScale);
-    return StoredReal::fromDouble(static_cast<double>(static_cast<std::int64_t>(n)) / kScale);
+    const auto n = static_cast<double>(static_cast<std::int64_t>(scaledDigits(magnitude, kScale)));
+    if constexpr (Decimals == 2) {
+        return StoredReal::fromDouble(n * 0.01);
+    } else {
+        return StoredReal::fromDouble(n / kScale);
+    }
 }
 
 }  // namespace detail

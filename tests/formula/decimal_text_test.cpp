@@ -214,6 +214,21 @@ TEST(DecimalForms, MagnitudesAreWhatTheTextReadsBack) {
     }
 }
 
+TEST(DecimalForms, FormsOfQuotientsAreTheExtendedQuotients) {
+    // A value that is itself the stored quotient n / 10^k, read back from k decimals in
+    // extended precision, gives itself: this checks the quotient in double arithmetic
+    // against the extended one where the two come closest to disagreeing.
+    std::mt19937_64 random(31);
+    for (int n = 0; n < 1'000'000; ++n) {
+        const int bits = 1 + static_cast<int>(random() % 52);
+        const auto digits = static_cast<std::int64_t>(random() >> (64 - bits));
+        const StoredReal two = s(static_cast<long double>(digits) / 100.0L);
+        ASSERT_EQ(formula::twoDecimalsMagnitude(two), two) << digits << " hundredths";
+        const StoredReal five = s(static_cast<long double>(digits) / 100000.0L);
+        ASSERT_EQ(formula::fiveDecimalsMagnitude(five), five) << digits << " hundred-thousandths";
+    }
+}
+
 TEST(DecimalForms, TwoDecimalFormWrittenAgainIsItself) {
     // The prepared formula relies on it to skip writing 0 + X back.
     for (const StoredReal v : decimalFormValues()) {
