@@ -1,0 +1,142 @@
+// Hostile history files: 100,000 lines, and one line of a megabyte. The draw command's
+// round (read, add the formula, write) handles each whole, in bounded time and memory, and
+// loses nothing.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+#include "formula/notation.h"
+#include "plotting/formula_history.h"
+
+using plotting::FormulaHistory;
+
+namespace {
+
+const QString kName = QString::fromLatin1(FormulaHistory::kFileName);
+
+// Generous, for the sanitizer build on a busy machine; the normal build takes a fraction.
+constexpr qint64 kTimeLimitMs = 20000;
+
+QByteArray readHistoryFile() {
+    QFile file(kName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeHistoryFile(const QByteArray& content) {
+    QFile file(kName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray bytes(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The peak memory of the process so far, in megabytes.
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+class TestHistoryHostile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void hundredThousandLines();
+    void oneMegabyteLine();
+
+private:
+    // Runs the draw command's round on the file and checks that it comes back as the old
+    // text with the formula appended, within the time limit and a bound on the memory.
+    void mergeInto(const QByteArray& old, qsizetype oldItems);
+
+    QString startFolder_;
+    std::unique_ptr<QTemporaryDir> folder_;
+};
+
+void TestHistoryHostile::init() {
+    startFolder_ = QDir::currentPath();
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir::setCurrent(folder_->path()));
+}
+
+void TestHistoryHostile::cleanup() {
+    QDir::setCurrent(startFolder_);
+    folder_.reset();
+}
+
+void TestHistoryHostile::mergeInto(const QByteArray& old, qsizetype oldItems) {
+    writeHistoryFile(old);
+    const std::string stored = formula::cp1256FromUtf8("جـا(س)ـ");
+    const long memoryBefore = peakMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+
+    FormulaHistory history;
+    const FormulaHistory::MergeResult result = history.merge(stored);
+    QCOMPARE(result.failure, std::nullopt);
+    QVERIFY(result.added);
+    QCOMPARE(static_cast<qsizetype>(history.items().size()), oldItems + 1);
+    QCOMPARE(readHistoryFile(), old + bytes(stored) + "\r\n");
+
+    // The same formula again: found among the items, nothing added, the file the same.
+    const FormulaHistory::MergeResult again = history.merge(stored);
+    QCOMPARE(again.failure, std::nullopt);
+    QVERIFY(!again.added);
+    QCOMPARE(readHistoryFile().size(), old.size() + static_cast<qsizetype>(stored.size()) + 2);
+
+    const qint64 elapsed = timer.elapsed();
+    qInfo("%lld items, %lld bytes: two rounds in %lld ms, peak memory grew by %ld MB",
+          static_cast<long long>(oldItems), static_cast<long long>(old.size()),
+          static_cast<long long>(elapsed), peakMegabytes() - memoryBefore);
+    QVERIFY2(elapsed < kTimeLimitMs, "the history took too long");
+#if !defined(__SANITIZE_ADDRESS__) && !(defined(__has_feature) && __has_feature(address_sanitizer))
+    // A few copies of the text at most (the sanitizers keep freed memory aside).
+    QVERIFY(peakMegabytes() - memoryBefore < 64 + 8 * old.size() / (1024 * 1024));
+#endif
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{kName});
+}
+
+void TestHistoryHostile::hundredThousandLines() {
+    QByteArray old;
+    for (int i = 0; i < 100000; ++i) {
+        old += bytes(formula::cp1256FromUtf8("س^")) + QByteArray::number(i) + "\xdc\r\n";
+    }
+    mergeInto(old, 100000);
+}
+
+void TestHistoryHostile::oneMegabyteLine() {
+    // One formula of a million bytes between two ordinary ones; the long line ends in LF
+    // only, as a file from elsewhere may.
+    const QByteArray plus = bytes(formula::cp1256FromUtf8("س+"));
+    QByteArray longLine;
+    while (longLine.size() < 1000000) longLine += plus;
+    const QByteArray old = "1\r\n" + longLine + "\n2\r\n";
+
+    writeHistoryFile(old);
+    FormulaHistory history;
+    history.load();
+    QCOMPARE(history.items().size(), size_t{3});
+    QCOMPARE(bytes(history.items()[1]), longLine);
+
+    // Written back, every line ends in CR LF.
+    const QByteArray written = "1\r\n" + longLine + "\r\n2\r\n";
+    mergeInto(written, 3);
+}
+
+QTEST_MAIN(TestHistoryHostile)
+#include "tst_history_hostile.moc"
