@@ -45,26 +45,26 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base) {
     for (std::int64_t i = 1; i <= steps && static_cast<long double>(i) < bound &&
                              std::fabs(r.extended()) < bound && std::fabs(b) < bound;
          ++i) {
-        r = store(r.extended() * b);
+        r = StoredReal::product(r, base);
     }
-    if (n < 0) r = store(1.0L / SafeDivisor(r).extended());
+    if (n < 0) r = StoredReal::quotient(StoredReal::fromInt(1), SafeDivisor(r));
     return r;
 }
 
 StoredReal ApplyOperator(char op, StoredReal a, StoredReal b, ErrorReporter& reporter) {
     switch (op) {
         case '+':
-            return store(a.extended() + b.extended());
+            return StoredReal::sum(a, b);
         case '-':
-            return store(a.extended() - b.extended());
+            return StoredReal::difference(a, b);
         case '*':
-            return store(a.extended() * b.extended());
+            return StoredReal::product(a, b);
         case '\\':
             if (b.isZero()) {
                 ReportFormulaError(reporter, msg::divisionByZero());
                 return StoredReal::fromInt(300);
             }
-            return store(a.extended() / b.extended());
+            return StoredReal::quotient(a, b);
         case '^': {
             const long double exponent = std::trunc(b.extended());
             if (exponent < -2147483648.0L || exponent > 2147483647.0L) {

@@ -35,7 +35,7 @@ bool isSign(char c) {
 }
 
 StoredReal negated(StoredReal v) {
-    return v.isZero() ? v : StoredReal::fromExtended(-v.extended());
+    return v.negated();
 }
 
 // Thrown while preparing when the text has a shape the token rows do not model.
@@ -117,7 +117,7 @@ bool prepareSlots(Term& term) {
     const std::size_t count = tokens.size() / 2 + 1;
     if (tokens.size() < 2 || tokens.size() % 2 != 0 || count > 0xFFFF) return false;
     CompiledFormula::Slots slots;
-    slots.constants.assign(count, 0.0);
+    slots.constants.assign(count, {});
     slots.twoDecimals.assign(count, false);
     std::vector<Mark> row{{0, 0}};
     for (std::size_t i = 0; i < tokens.size(); i += 2) {
@@ -131,8 +131,7 @@ bool prepareSlots(Term& term) {
             slots.negativeVariable.push_back(negative);
             slots.twoDecimals[slot] = true;
         } else {
-            const double value = number.value.toDouble();
-            slots.constants[slot] = negative ? -value : value;
+            slots.constants[slot] = {negative ? number.value.negated() : number.value, negative};
             slots.twoDecimals[slot] = twoDecimalsMagnitude(number.value) == number.value;
         }
         row.push_back({isSign(op.op) ? '+' : op.op, 0});
@@ -335,59 +334,50 @@ StoredReal CompiledFormula::evaluateSegment(const Term& segment, StoredReal runn
 
 namespace {
 
-// A slot's value as an operand: "-0.00" reads as 0.
-double operand(double slot) {
-    return slot + 0.0;
-}
+using SlotValue = CompiledFormula::SlotValue;
 
 // A result as the slot it is written back into: its two-decimal digits with its sign.
-double writtenBack(StoredReal r) {
-    const double magnitude = twoDecimalsMagnitude(r).toDouble();
-    return r.isNegative() ? -magnitude : magnitude;
+SlotValue writtenBack(StoredReal r) {
+    const StoredReal magnitude = twoDecimalsMagnitude(r);
+    return r.isNegative() ? SlotValue{magnitude.negated(), true} : SlotValue{magnitude, false};
 }
 
 // The reduction of "left - right" or "left + right" between two terms, written back.
-double combineTerms(char op, double left, double right, bool rightInTwoDecimals) {
-    const double a = operand(left);
-    const double b = std::fabs(right);
-    if (a == 0 && rightInTwoDecimals) {
+SlotValue combineTerms(char op, SlotValue left, SlotValue right, bool rightInTwoDecimals) {
+    const StoredReal b = right.value.magnitude();
+    if (left.value.isZero() && rightInTwoDecimals) {
         // 0 - b and 0 + b store b's own value, and a two-decimal form written again gives
         // itself: X = n / 100 stored lies within half a stored unit of n / 100; when that is
         // below 0.005 the digits of X are n again, and when it is above, the stored real
         // nearest to X's digits (within 0.005 of X) is X.
-        return op == '-' && b != 0 ? -b : b;
+        if (op == '-' && !b.isZero()) return {b.negated(), true};
+        return {b, false};
     }
-    const long double exact = op == '-' ? static_cast<long double>(a) - b
-                                        : static_cast<long double>(a) + b;
-    return writtenBack(StoredReal::fromExtended(exact));
+    return writtenBack(op == '-' ? StoredReal::difference(left.value, b)
+                                 : StoredReal::sum(left.value, b));
 }
 
 }  // namespace
 
 StoredReal CompiledFormula::evaluateOnSlots(const Slots& slots, StoredReal running,
                                             EvalContext& ctx) {
-    double* const v = slotValues_.data();
+    SlotValue* const v = slotValues_.data();
     std::copy(slots.constants.begin(), slots.constants.end(), v);
     // The running value, written with five decimals ("-" in front when negative).
-    const double prefix = running.isZero() ? 0.0 : fiveDecimalsMagnitude(running).toDouble();
-    v[0] = running.isNegative() ? -prefix : prefix;
-    const double x = variableDigits_.toDouble();
+    const StoredReal prefix = running.isZero() ? running : fiveDecimalsMagnitude(running);
+    v[0] = running.isNegative() ? SlotValue{prefix.negated(), true} : SlotValue{prefix, false};
+    const SlotValue plus{variableDigits_, false};
+    const SlotValue minus{variableDigits_.negated(), true};
     for (std::size_t k = 0; k < slots.variables.size(); ++k) {
-        v[slots.variables[k]] = slots.negativeVariable[k] ? -x : x;
+        v[slots.variables[k]] = slots.negativeVariable[k] ? minus : plus;
     }
     for (const Step& step : slots.steps) {
-        const double a = operand(v[step.left]);
-        const double b = operand(v[step.right]);
-        StoredReal r;
-        if (step.op == '*') {
-            r = StoredReal::fromExtended(static_cast<long double>(a) * b);
-        } else {
-            r = ApplyOperator(step.op, StoredReal::fromDouble(a), StoredReal::fromDouble(b),
-                              ctx.reporter);
-        }
-        v[step.left] = writtenBack(r);
+        const StoredReal a = v[step.left].value;
+        const StoredReal b = v[step.right].value;
+        v[step.left] = writtenBack(step.op == '*' ? StoredReal::product(a, b)
+                                                  : ApplyOperator(step.op, a, b, ctx.reporter));
     }
-    return StoredReal::fromDouble(operand(foldTerms(slots)));
+    return foldTerms(slots).value;
 }
 
 // The reductions of "-" and then "+" on the terms t0 t1 ... tm that are left, each term
@@ -395,19 +385,19 @@ StoredReal CompiledFormula::evaluateOnSlots(const Slots& slots, StoredReal runni
 // written back in place of both, and when that is negative its "-" is the next one, else
 // the next is further left. Once no "-" is left every term after t0 is positive, and "+"
 // folds them from the right, t0 last.
-double CompiledFormula::foldTerms(const Slots& slots) {
-    const double* const v = slotValues_.data();
+CompiledFormula::SlotValue CompiledFormula::foldTerms(const Slots& slots) {
+    const SlotValue* const v = slotValues_.data();
     const std::size_t m = slots.terms.size() - 1;
-    double current = v[slots.terms[m]];
+    SlotValue current = v[slots.terms[m]];
     bool currentInTwoDecimals = slots.twoDecimals[slots.terms[m]];
     std::size_t positives = 0;
-    double* const kept = positives_.data();
+    SlotValue* const kept = positives_.data();
     // Terms kept for "+" are written in kept from the right; their two-decimal flags are
     // not needed but for the rightmost, since every sum of two is written back.
     bool rightmostKeptInTwoDecimals = false;
     for (std::size_t i = m; i >= 1; --i) {
-        const double left = v[slots.terms[i - 1]];
-        if (std::signbit(current)) {
+        const SlotValue left = v[slots.terms[i - 1]];
+        if (current.minus) {
             current = combineTerms('-', left, current, currentInTwoDecimals);
             currentInTwoDecimals = true;
         } else {
@@ -418,7 +408,7 @@ double CompiledFormula::foldTerms(const Slots& slots) {
         }
     }
     if (positives == 0) return current;
-    double sum = kept[0];
+    SlotValue sum = kept[0];
     bool sumInTwoDecimals = rightmostKeptInTwoDecimals;
     for (std::size_t k = 1; k < positives; ++k) {
         sum = combineTerms('+', kept[k], sum, sumInTwoDecimals);

@@ -44,7 +44,7 @@ public:
     // of a checked formula), reduced on slots instead of a row of tokens. Slot 0 is the
     // running value written in front of the segment, slot j its j-th number. A slot holds a
     // number with the sign the text shows in front of it: "-" before a number, or a result
-    // written back with "-", makes it negative, and "-0.00" is -0.0.
+    // written back with "-".
     //
     // Where powers, products and quotients are reduced depends only on the text, never on
     // values: the signs they meet are taken as signs, whichever they are. So they are worked
@@ -55,8 +55,12 @@ public:
         char op = 0;
         std::uint16_t left = 0, right = 0;
     };
+    struct SlotValue {
+        StoredReal value;    // the number with its sign, as an operand reads it
+        bool minus = false;  // a "-" in front of it ("-0.00" reads as 0)
+    };
     struct Slots {
-        std::vector<double> constants;   // signed numbers of the text; 0 for the others
+        std::vector<SlotValue> constants;  // the numbers of the text; 0 for the others
         std::vector<std::uint16_t> variables;     // slots holding the variable's digits
         std::vector<bool> negativeVariable;       // ... with a "-" in front
         std::vector<bool> twoDecimals;   // a number whose two-decimal form is itself
@@ -87,7 +91,7 @@ private:
     StoredReal evaluateSequence(const Plan& plan, int index, EvalContext& ctx);
     StoredReal evaluateSegment(const Term& segment, StoredReal running, EvalContext& ctx);
     StoredReal evaluateOnSlots(const Slots& slots, StoredReal running, EvalContext& ctx);
-    double foldTerms(const Slots& slots);
+    SlotValue foldTerms(const Slots& slots);
     void reduce(char op, EvalContext& ctx);
 
     std::string coded_;
@@ -95,8 +99,8 @@ private:
     Plan plans_[2];  // [0]: the variable written with "+", [1]: with "-"
     StoredReal variableDigits_;
     std::vector<Token> row_;
-    std::vector<double> slotValues_;  // working slots, as many as the longest segment needs
-    std::vector<double> positives_;   // working terms of foldTerms
+    std::vector<SlotValue> slotValues_;  // working slots, as many as the longest segment needs
+    std::vector<SlotValue> positives_;   // working terms of foldTerms
 };
 
 }  // namespace formula

@@ -12,6 +12,7 @@ static_assert(std::bit_cast<std::uint64_t>(static_cast<double>(StoredReal::kLarg
               0x47DFFFFFFFFFE000);
 static_assert(std::bit_cast<std::uint64_t>(static_cast<double>(StoredReal::kSmallest)) ==
               0x37F0000000000000);
+static_assert(std::bit_cast<std::uint64_t>(0x1p-127) == 0x3800000000000000);
 
 void StoredReal::overflow() {
     throw EvaluationError(EvaluationFailure::Overflow);

@@ -29,6 +29,21 @@ public:
     // without the x87 unit, for values that are already doubles.
     static StoredReal fromDouble(double v);
 
+    // The stored value of an exact result x (a sum, difference, product or quotient of
+    // stored reals: never below 2^-256 unless 0, never above 2^255), as fromExtended stores
+    // x's extended value, found from the double nearest x. False when that double does not
+    // decide it: when it lies on a halfway point between stored reals (x may lie on either
+    // side, and so may its extended value), or below 2^-127, where rounding to extended
+    // precision first can take x below the range.
+    static bool fromNearestDouble(double nearest, StoredReal& out);
+
+    // a + b, a - b, a * b and a / b (b not 0) stored as fromExtended stores the extended
+    // result, computed in doubles when that decides it.
+    static StoredReal sum(StoredReal a, StoredReal b);
+    static StoredReal difference(StoredReal a, StoredReal b);
+    static StoredReal product(StoredReal a, StoredReal b);
+    static StoredReal quotient(StoredReal a, StoredReal b);
+
     // Small whole numbers are stored exactly.
     static constexpr StoredReal fromInt(int v) { return StoredReal(static_cast<double>(v)); }
 
@@ -36,6 +51,10 @@ public:
     constexpr double toDouble() const { return value_; }
     constexpr bool isZero() const { return value_ == 0.0; }
     constexpr bool isNegative() const { return value_ < 0.0; }
+
+    // Exact: -v (0 for 0) and |v| are stored reals too.
+    constexpr StoredReal negated() const { return isZero() ? *this : StoredReal(-value_); }
+    constexpr StoredReal magnitude() const { return isNegative() ? StoredReal(-value_) : *this; }
 
     friend constexpr bool operator==(StoredReal a, StoredReal b) = default;
     friend constexpr auto operator<=>(StoredReal a, StoredReal b) { return a.value_ <=> b.value_; }
@@ -96,6 +115,55 @@ inline StoredReal StoredReal::fromDouble(double v) {
     constexpr std::uint64_t kLargestBits = 0x47DFFFFFFFFFE000;
     if (bits > kLargestBits) overflow();
     return StoredReal(std::bit_cast<double>(bits | sign));
+}
+
+// The double nearest x lies within half a double unit of x, and x's extended value within
+// 2^-12 of a double unit of x. Unless that double is exactly halfway between two stored
+// reals, it is at least a double unit from the halfway point, so x and its extended value
+// lie on its side: the three round to the same stored real.
+inline bool StoredReal::fromNearestDouble(double nearest, StoredReal& out) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(nearest);
+    const std::uint64_t sign = bits & (std::uint64_t{1} << 63);
+    bits &= ~sign;
+    constexpr std::uint64_t kDropped = (std::uint64_t{1} << 13) - 1;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 12;
+    constexpr std::uint64_t kDecidingBits = 0x3800000000000000;  // 2^-127
+    if (bits == 0) {
+        out = StoredReal();
+        return true;
+    }
+    if (bits < kDecidingBits || (bits & kDropped) == kHalf) return false;
+    const bool up = (bits & kDropped) > kHalf;
+    bits &= ~kDropped;
+    if (up) bits += kDropped + 1;
+    constexpr std::uint64_t kLargestBits = 0x47DFFFFFFFFFE000;
+    if (bits > kLargestBits) overflow();
+    out = StoredReal(std::bit_cast<double>(bits | sign));
+    return true;
+}
+
+inline StoredReal StoredReal::sum(StoredReal a, StoredReal b) {
+    StoredReal r;
+    if (fromNearestDouble(a.value_ + b.value_, r)) return r;
+    return fromExtended(a.extended() + b.extended());
+}
+
+inline StoredReal StoredReal::difference(StoredReal a, StoredReal b) {
+    StoredReal r;
+    if (fromNearestDouble(a.value_ - b.value_, r)) return r;
+    return fromExtended(a.extended() - b.extended());
+}
+
+inline StoredReal StoredReal::product(StoredReal a, StoredReal b) {
+    StoredReal r;
+    if (fromNearestDouble(a.value_ * b.value_, r)) return r;
+    return fromExtended(a.extended() * b.extended());
+}
+
+inline StoredReal StoredReal::quotient(StoredReal a, StoredReal b) {
+    StoredReal r;
+    if (fromNearestDouble(a.value_ / b.value_, r)) return r;
+    return fromExtended(a.extended() / b.extended());
 }
 
 }  // namespace formula

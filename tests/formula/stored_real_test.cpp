@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cctype>
@@ -167,6 +168,75 @@ TEST(StoredReal, FromDoubleRoundsAsFromExtended) {
     }
     for (const double v : values) {
         ASSERT_EQ(doubleRounding(v), extendedRounding(v)) << std::hexfloat << v;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A stored real with a significand of 1 to 40 random bits (few bits make exact results on
+// halfway points common) and an exponent in [low, high].
+StoredReal randomStored(std::mt19937_64& random, int low, int high) {
+    const int bits = 1 + static_cast<int>(random() % 40);
+    const std::uint64_t significand = (random() >> (64 - bits)) | (std::uint64_t{1} << (bits - 1));
+    const int exponent = low + static_cast<int>(random() % static_cast<std::uint64_t>(high - low + 1));
+    const long double v = std::ldexp(static_cast<long double>(significand), exponent - bits + 1);
+    return StoredReal::fromExtended(random() % 2 ? v : -v);
+}
+
+// What fromExtended stores of an extended result, or nothing when it overflows.
+template <typename Exact>
+std::optional<std::uint64_t> storedBits(Exact&& exact) {
+    try {
+        return std::bit_cast<std::uint64_t>(StoredReal::fromExtended(exact()).toDouble());
+    } catch (const EvaluationError&) {
+        return std::nullopt;
+    }
+}
+
+template <typename Operation>
+std::optional<std::uint64_t> resultBits(Operation&& operation) {
+    try {
+        return std::bit_cast<std::uint64_t>(operation().toDouble());
+    } catch (const EvaluationError&) {
+        return std::nullopt;
+    }
+}
+
+TEST(StoredReal, DoubleArithmeticStoresAsExtendedArithmetic) {
+    std::mt19937_64 random(2718);
+    for (int n = 0; n < 1'500'000; ++n) {
+        // Exponents anywhere in the range, or close together (sums that cancel, products
+        // near the ends of the range), or apart by up to 90 (sums that round).
+        const StoredReal a = randomStored(random, -128, 126);
+        StoredReal b;
+        const int base = std::ilogb(a.toDouble());
+        switch (n % 3) {
+            case 0: b = randomStored(random, -128, 126); break;
+            case 1: b = randomStored(random, std::max(-128, base - 2), std::min(126, base + 2)); break;
+            default: b = randomStored(random, std::max(-128, base - 90), base); break;
+        }
+        const long double x = a.extended();
+        const long double y = b.extended();
+        ASSERT_EQ(resultBits([&] { return StoredReal::sum(a, b); }), storedBits([&] { return x + y; }))
+            << std::hexfloat << a.toDouble() << " + " << b.toDouble();
+        ASSERT_EQ(resultBits([&] { return StoredReal::difference(a, b); }),
+                  storedBits([&] { return x - y; }))
+            << std::hexfloat << a.toDouble() << " - " << b.toDouble();
+        ASSERT_EQ(resultBits([&] { return StoredReal::product(a, b); }), storedBits([&] { return x * y; }))
+            << std::hexfloat << a.toDouble() << " * " << b.toDouble();
+        ASSERT_EQ(resultBits([&] { return StoredReal::quotient(a, b); }), storedBits([&] { return x / y; }))
+            << std::hexfloat << a.toDouble() << " / " << b.toDouble();
+    }
+}
+
+TEST(StoredReal, NegatedAndMagnitudeAreExact) {
+    for (const long double v : {0.0L, 1.5L, -1.5L, StoredReal::kLargest, -StoredReal::kSmallest}) {
+        const StoredReal s = StoredReal::fromExtended(v);
+        EXPECT_EQ(s.negated().extended(), v == 0 ? 0.0L : -v);
+        EXPECT_FALSE(std::signbit(s.negated().toDouble()) && s.isZero());
+        EXPECT_EQ(s.magnitude().extended(), std::fabs(v));
     }
 }
 
