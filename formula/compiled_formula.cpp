@@ -109,32 +109,40 @@ std::size_t lastMark(const std::vector<Mark>& row, char op) {
     return row.size();
 }
 
-// Prepares a segment for reduction on slots when operators and numbers alternate in it;
-// replays the reduction of powers, products and quotients on marks, as reduce() does on
-// tokens, recording which slots each step combines. Returns false for any other shape.
+// Prepares a segment for reduction on slots when operators and numbers alternate in it,
+// a sign allowed between a power, product or quotient and its right number (as the
+// variable's digits are written after them); replays the reduction of powers, products
+// and quotients on marks, as reduce() does on tokens, recording which slots each step
+// combines. Returns false for any other shape.
 bool prepareSlots(Term& term) {
     const std::vector<Token>& tokens = term.tokens;
-    const std::size_t count = tokens.size() / 2 + 1;
-    if (tokens.size() < 2 || tokens.size() % 2 != 0 || count > 0xFFFF) return false;
     CompiledFormula::Slots slots;
-    slots.constants.assign(count, {});
-    slots.twoDecimals.assign(count, false);
+    slots.constants.push_back({});  // the running value's slot
+    slots.twoDecimals.push_back(false);
     std::vector<Mark> row{{0, 0}};
-    for (std::size_t i = 0; i < tokens.size(); i += 2) {
-        const Token& op = tokens[i];
-        const Token& number = tokens[i + 1];
-        if (op.op == 0 || number.op != 0 || number.overflow) return false;
-        const auto slot = static_cast<std::uint16_t>(i / 2 + 1);
-        const bool negative = op.op == '-';
+    for (std::size_t i = 0; i < tokens.size();) {
+        const char op = tokens[i++].op;
+        if (op == 0) return false;
+        row.push_back({isSign(op) ? '+' : op, 0});
+        char sign = isSign(op) ? op : '+';
+        if (!isSign(op) && i < tokens.size() && isSign(tokens[i].op)) {
+            sign = tokens[i++].op;
+            row.push_back({'+', 0});
+        }
+        if (i >= tokens.size() || tokens[i].op != 0 || tokens[i].overflow) return false;
+        const Token& number = tokens[i++];
+        if (slots.constants.size() > 0xFFFF) return false;
+        const auto slot = static_cast<std::uint16_t>(slots.constants.size());
+        const bool negative = sign == '-';
         if (number.variable) {
             slots.variables.push_back(slot);
             slots.negativeVariable.push_back(negative);
-            slots.twoDecimals[slot] = true;
+            slots.constants.push_back({});
+            slots.twoDecimals.push_back(true);
         } else {
-            slots.constants[slot] = {negative ? number.value.negated() : number.value, negative};
-            slots.twoDecimals[slot] = twoDecimalsMagnitude(number.value) == number.value;
+            slots.constants.push_back({negative ? number.value.negated() : number.value, negative});
+            slots.twoDecimals.push_back(twoDecimalsMagnitude(number.value) == number.value);
         }
-        row.push_back({isSign(op.op) ? '+' : op.op, 0});
         row.push_back({0, slot});
     }
     for (const char op : {'^', '*', '\\'}) {

@@ -41,7 +41,9 @@ public:
         StoredReal value;       // the number's magnitude as read back
     };
     // A plain segment in which operators and numbers alternate (the shape of every segment
-    // of a checked formula), reduced on slots instead of a row of tokens. Slot 0 is the
+    // of a checked formula; a sign may stand between a power, product or quotient and its
+    // right number, as the variable's digits are written there), reduced on slots instead
+    // of a row of tokens. Slot 0 is the
     // running value written in front of the segment, slot j its j-th number. A slot holds a
     // number with the sign the text shows in front of it: "-" before a number, or a result
     // written back with "-".

@@ -88,13 +88,16 @@ TEST(CompiledFormula, SignsWrittenBackInSegments) {
     // product or quotient takes the sign in front of its left number and leaves its result's
     // sign in its place; the "-" and "+" that are left are folded in an order that depends
     // on those signs, "-0.00" included; and 0 plus or minus a two-decimal number is that number.
+    // The variable is written with its sign after "^", "*" and "\\".
     const char* formulas[] = {
         "2-3*4*5", "8\\2*2", "5-2^2", "2^3^2", "-س^2", "1-2-3-4", "1-2+3-4+5", "س*س-س*س",
         "0.001-0.002+0.003", "0.004-0.005-0.006*س", "ح(س)*0.001-0.001", "ح(س)-5*س",
         "ح(س)^2-1", "ح(س)-0.001*س+0.5", "ح(س)+0.001*س-0.5", "(س)-0.001+0.001", "1\\0*5\\0",
         "2\\0\\0+1\\0", "99999999999*س-99999999999*س", "0-99999999999+1", "-0.001*س+1",
         "س-0.004-0.004", "0-س", "0+س-0", "12.345-س", "0.005+س", "س*-1", "-س-س-س",
-        "ح(س)*1000000-س*1000000", "ت(س)-ح(س)-0.001", "0-0.001*س-ح(س)*0.001+0.004"};
+        "ح(س)*1000000-س*1000000", "ت(س)-ح(س)-0.001", "0-0.001*س-ح(س)*0.001+0.004",
+        // a sign between a power, product or quotient and its right number
+        "2*-3*س", "س^-2", "2\\-س", "2^-1*-س", "-2*-س-3\\+س", "ح(س)*-س^+2"};
     for (const char* f : formulas) {
         EXPECT_TRUE(expectSameEverywhere(formula_test::cp(f), kValues)) << f;
     }
