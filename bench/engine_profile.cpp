@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/formula_set.h"
 #include "formula/compiled_formula.h"
@@ -21,13 +22,13 @@ namespace {
 
 double sink = 0;
 
-[[gnu::noinline]] void evaluateRounds(const std::string& coded, bool prepared, int rounds) {
+[[gnu::noinline]] void evaluateRounds(const std::string& coded, bool prepared, int rounds,
+                                      const std::vector<formula::StoredReal>& xs) {
     formula::CompiledFormula compiled(coded);
     formula::CollectingReporter reporter;
     formula::EvalContext ctx{reporter, {240, 480}};
     for (int r = 0; r < rounds; ++r) {
-        for (int i = 0; i < bench::kValues; ++i) {
-            const auto x = formula::StoredReal::fromExtended(bench::valueAt(i));
+        for (const formula::StoredReal x : xs) {
             sink += prepared ? compiled.evaluate(x, ctx).toDouble()
                              : formula::EvaluateFormula(coded, x, ctx).toDouble();
         }
@@ -41,10 +42,14 @@ int main(int argc, char** argv) {
     const bool all = argc < 3 || std::strcmp(argv[2], "all") == 0;
     const int only = all ? -1 : std::atoi(argv[2]);
     const int rounds = argc < 4 ? 5 : std::atoi(argv[3]);
+    std::vector<formula::StoredReal> xs;
+    for (int i = 0; i < bench::kValues; ++i) {
+        xs.push_back(formula::StoredReal::fromDouble(bench::valueAt(i)));
+    }
     for (int k = 0; k < static_cast<int>(bench::kFormulas.size()); ++k) {
         if (all || k == only) {
             evaluateRounds(bench::coded(bench::kFormulas[static_cast<std::size_t>(k)].arabic),
-                           prepared, rounds);
+                           prepared, rounds, xs);
         }
     }
     std::printf("%.17g\n", sink);
