@@ -432,12 +432,13 @@ void TestDrawCommand::historyFileFails_data() {
     const QByteArray history = cp1256(QStringLiteral("جتا(س)ـ\r\n"));
     const QString cannotOpen = QStringLiteral("Cannot open file func.yyy.");
     const QString cannotCreate = QStringLiteral("Cannot create file func.yyy.");
-    // Reading: open, read, read (the end); writing: open, write, ...
+    // Reading: open, read, read (the end); writing: create, write, ...
     QTest::newRow("opening for reading") << history << 1 << "open" << cannotOpen << history;
     QTest::newRow("reading") << history << 2 << "read" << cannotOpen << history;
-    QTest::newRow("creating a new file") << QByteArray() << 1 << "open" << cannotCreate
+    QTest::newRow("creating a new file") << QByteArray() << 1 << "create" << cannotCreate
                                          << QByteArrayLiteral("<missing>");
-    QTest::newRow("opening for writing") << history << 4 << "open" << cannotCreate << history;
+    QTest::newRow("creating the new file over the old") << history << 4 << "create" << cannotCreate
+                                                        << history;
     QTest::newRow("a short write") << history << 5 << "write" << cannotCreate << history;
 }
 
