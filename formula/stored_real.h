@@ -29,8 +29,9 @@ public:
     // without the x87 unit, for values that are already doubles.
     static StoredReal fromDouble(double v);
 
-    // The stored value of an exact result x (a sum, difference, product or quotient of
-    // stored reals: never below 2^-256 unless 0, never above 2^255), as fromExtended stores
+    // The stored value of an exact result x (a sum, difference, product, quotient or square
+    // root of stored reals: never below 2^-256 unless 0, never above 2^255, and rounded
+    // correctly by the extended arithmetic), as fromExtended stores
     // x's extended value, found from the double nearest x. False when that double does not
     // decide it: when it lies on a halfway point between stored reals (x may lie on either
     // side, and so may its extended value), or below 2^-127, where rounding to extended

@@ -88,7 +88,7 @@ TEST(CompiledFormula, SignsWrittenBackInSegments) {
     // product or quotient takes the sign in front of its left number and leaves its result's
     // sign in its place; the "-" and "+" that are left are folded in an order that depends
     // on those signs, "-0.00" included; and 0 plus or minus a two-decimal number is that number.
-    // The variable is written with its sign after "^", "*" and "\\".
+    // The variable is written with its sign after a power, product or quotient operator.
     const char* formulas[] = {
         "2-3*4*5", "8\\2*2", "5-2^2", "2^3^2", "-س^2", "1-2-3-4", "1-2+3-4+5", "س*س-س*س",
         "0.001-0.002+0.003", "0.004-0.005-0.006*س", "ح(س)*0.001-0.001", "ح(س)-5*س",

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <random>
 
+#include "formula/errors.h"
 #include "formula/notation.h"
 
 namespace {
@@ -32,6 +33,12 @@ std::vector<StoredReal> arguments() {
         const long double unitThere = std::ldexp(1.0L, std::ilogb(near == 0 ? 1 : near) - 39);
         xs.push_back(StoredReal::fromExtended(base.extended() + offset(random) % 8 * unitThere));
     }
+    // Just beside 1, where the logarithm is nearly 0, and beside the exponential's limits.
+    for (int k = -3000; k <= 3000; ++k) {
+        xs.push_back(StoredReal::fromExtended(1.0L + k * 0x1p-39L));
+        xs.push_back(StoredReal::fromExtended(50.0L + k * 0x1p-34L));
+        xs.push_back(StoredReal::fromExtended(-50.0L + k * 0x1p-34L));
+    }
     xs.push_back(StoredReal::fromExtended(0x1p63L));
     xs.push_back(StoredReal::fromExtended(0x1p63L - 0x1p24L));
     xs.push_back(StoredReal::fromExtended(-0x1p62L));
@@ -41,7 +48,9 @@ std::vector<StoredReal> arguments() {
 TEST(ApplyFunctionFast, SameAsTheExtendedFunctions) {
     const formula::FrameRows frame{240, 480};
     const auto xs = arguments();
-    for (const char code : {formula::ch::Sin, formula::ch::Cos, formula::ch::Tan}) {
+    for (const char code : {formula::ch::Sin, formula::ch::Cos, formula::ch::Tan, formula::ch::Ln,
+                            formula::ch::Exp, formula::ch::Atan, formula::ch::Sqrt,
+                            formula::ch::Abs}) {
         for (const StoredReal x : xs) {
             const StoredReal expected = formula::ApplyFunction(code, x, frame);
             ASSERT_EQ(formula::ApplyFunctionFast(code, x, frame), expected)
@@ -51,15 +60,19 @@ TEST(ApplyFunctionFast, SameAsTheExtendedFunctions) {
     }
 }
 
-TEST(ApplyFunctionFast, OtherFunctionsAreTheSame) {
+TEST(ApplyFunctionFast, EdgesOfTheFunctionsAreTheSame) {
+    // The logarithm of 0 depends on the frame; the square root of a negative number is 0;
+    // the exponential is held beyond 50; an unknown code is refused by both.
     const formula::FrameRows frame{100, 300};
     for (const char code : {formula::ch::Abs, formula::ch::Sqrt, formula::ch::Atan, formula::ch::Ln,
                             formula::ch::Exp}) {
-        for (const long double v : {-3.5L, 0.0L, 2.0L, 60.0L}) {
+        for (const long double v : {-3.5L, 0.0L, 2.0L, 60.0L, -60.0L, 50.0L, -50.0L}) {
             const StoredReal x = StoredReal::fromExtended(v);
-            EXPECT_EQ(formula::ApplyFunctionFast(code, x, frame), formula::ApplyFunction(code, x, frame));
+            EXPECT_EQ(formula::ApplyFunctionFast(code, x, frame), formula::ApplyFunction(code, x, frame))
+                << static_cast<int>(static_cast<unsigned char>(code)) << " at " << static_cast<double>(v);
         }
     }
+    EXPECT_THROW(formula::ApplyFunctionFast('q', StoredReal::fromInt(1), frame), formula::EvaluationError);
 }
 
 }  // namespace
