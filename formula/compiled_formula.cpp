@@ -175,7 +175,7 @@ bool prepareSlots(Term& term) {
         if (row[i].op != '+' || i + 1 >= row.size() || row[i + 1].op != 0) return false;
         slots.terms.push_back(row[i + 1].slot);
     }
-    term.slots = std::move(slots);
+    term.plan = std::move(slots);
     term.onSlots = true;
     return true;
 }
@@ -262,7 +262,7 @@ CompiledFormula::CompiledFormula(std::string_view coded) : coded_(coded) {
         for (const Plan& plan : plans_) {
             for (const Sequence& sequence : plan.sequences) {
                 for (const Term& term : sequence.terms) {
-                    slotCount = std::max(slotCount, term.slots.constants.size());
+                    slotCount = std::max(slotCount, term.plan.constants.size());
                 }
             }
         }
@@ -308,7 +308,7 @@ StoredReal CompiledFormula::evaluateSequence(const Plan& plan, int index, EvalCo
 
 StoredReal CompiledFormula::evaluateSegment(const Term& segment, StoredReal running,
                                             EvalContext& ctx) {
-    if (segment.onSlots) return evaluateOnSlots(segment.slots, running, ctx);
+    if (segment.onSlots) return evaluateOnSlots(segment.plan, running, ctx);
     // The running value written with five decimals in front of the segment.
     row_.clear();
     if (running.isNegative()) row_.push_back(operatorToken('-'));

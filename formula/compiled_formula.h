@@ -77,8 +77,8 @@ public:
         int inner = -1; // the sequence inside a bracket or function term
         std::vector<Token> tokens;  // a plain segment
         bool hasPower = false, hasProduct = false, hasQuotient = false;  // in its tokens
-        bool onSlots = false;  // reduced on slots, as described by `slots`
-        Slots slots;
+        bool onSlots = false;  // reduced on slots, as described by `plan`
+        Slots plan;
     };
     struct Sequence {
         bool empty = false;  // an empty text: evaluating it fails
@@ -92,8 +92,8 @@ public:
 private:
     StoredReal evaluateSequence(const Plan& plan, int index, EvalContext& ctx);
     StoredReal evaluateSegment(const Term& segment, StoredReal running, EvalContext& ctx);
-    StoredReal evaluateOnSlots(const Slots& slots, StoredReal running, EvalContext& ctx);
-    SlotValue foldTerms(const Slots& slots);
+    StoredReal evaluateOnSlots(const Slots& plan, StoredReal running, EvalContext& ctx);
+    SlotValue foldTerms(const Slots& plan);
     void reduce(char op, EvalContext& ctx);
 
     std::string coded_;
