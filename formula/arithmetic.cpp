@@ -20,11 +20,8 @@ StoredReal zeroReplacement() {
     return value;
 }
 
-// The square root of 2^31 - 1 as stored: 46340.950001060962677001953125.
-long double powerBound() {
-    static const long double value = store(std::sqrt(2147483647.0L)).extended();
-    return value;
-}
+// The square root of 2^31 - 1 as stored (the tests check it against the extended root).
+constexpr double kPowerBound = 46340.950001060962677001953125;
 
 constexpr long double kTrigLimit = 0x1p63L;  // sine, cosine and tangent give 0 from here on
 constexpr long double kExpLimit = 50.0L;
@@ -40,10 +37,10 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base) {
     if (n == 0) return r;
     // 64 bits, so that -(-2^31) does not wrap back to a negative bound.
     const std::int64_t steps = n > 0 ? std::int64_t{n} : -std::int64_t{n};
-    const long double bound = powerBound();
-    const long double b = base.extended();
-    for (std::int64_t i = 1; i <= steps && static_cast<long double>(i) < bound &&
-                             std::fabs(r.extended()) < bound && std::fabs(b) < bound;
+    // Stored reals and these counts are doubles, so the comparisons are exact in doubles.
+    const double b = base.toDouble();
+    for (std::int64_t i = 1; i <= steps && static_cast<double>(i) < kPowerBound &&
+                             std::fabs(r.toDouble()) < kPowerBound && std::fabs(b) < kPowerBound;
          ++i) {
         r = StoredReal::product(r, base);
     }

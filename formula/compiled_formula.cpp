@@ -135,8 +135,7 @@ bool prepareSlots(Term& term) {
         const auto slot = static_cast<std::uint16_t>(slots.constants.size());
         const bool negative = sign == '-';
         if (number.variable) {
-            slots.variables.push_back(slot);
-            slots.negativeVariable.push_back(negative);
+            slots.variables.push_back({slot, negative});
             slots.constants.push_back({});
             slots.twoDecimals.push_back(true);
         } else {
@@ -370,14 +369,15 @@ SlotValue combineTerms(char op, SlotValue left, SlotValue right, bool rightInTwo
 StoredReal CompiledFormula::evaluateOnSlots(const Slots& slots, StoredReal running,
                                             EvalContext& ctx) {
     SlotValue* const v = slotValues_.data();
-    std::copy(slots.constants.begin(), slots.constants.end(), v);
+    // A plain loop: segments are short, and a call to memmove costs more than the copy.
+    for (std::size_t k = 0; k < slots.constants.size(); ++k) v[k] = slots.constants[k];
     // The running value, written with five decimals ("-" in front when negative).
     const StoredReal prefix = running.isZero() ? running : fiveDecimalsMagnitude(running);
     v[0] = running.isNegative() ? SlotValue{prefix.negated(), true} : SlotValue{prefix, false};
     const SlotValue plus{variableDigits_, false};
     const SlotValue minus{variableDigits_.negated(), true};
-    for (std::size_t k = 0; k < slots.variables.size(); ++k) {
-        v[slots.variables[k]] = slots.negativeVariable[k] ? minus : plus;
+    for (const VariableSlot& variable : slots.variables) {
+        v[variable.slot] = variable.minus ? minus : plus;
     }
     for (const Step& step : slots.steps) {
         const StoredReal a = v[step.left].value;

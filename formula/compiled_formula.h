@@ -57,15 +57,18 @@ public:
         char op = 0;
         std::uint16_t left = 0, right = 0;
     };
+    struct VariableSlot {
+        std::uint16_t slot = 0;
+        bool minus = false;  // a "-" in front of the digits
+    };
     struct SlotValue {
         StoredReal value;    // the number with its sign, as an operand reads it
         bool minus = false;  // a "-" in front of it ("-0.00" reads as 0)
     };
     struct Slots {
         std::vector<SlotValue> constants;  // the numbers of the text; 0 for the others
-        std::vector<std::uint16_t> variables;     // slots holding the variable's digits
-        std::vector<bool> negativeVariable;       // ... with a "-" in front
-        std::vector<bool> twoDecimals;   // a number whose two-decimal form is itself
+        std::vector<VariableSlot> variables;      // slots holding the variable's digits
+        std::vector<unsigned char> twoDecimals;   // a number whose two-decimal form is itself
         std::vector<Step> steps;         // powers, products and quotients in their order
         std::vector<std::uint16_t> terms;         // the slots left for "-" and "+", in order
     };

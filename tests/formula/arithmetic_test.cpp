@@ -108,6 +108,7 @@ TEST(ApplyOperator, FailuresRaise) {
 TEST(RaiseToPower, BoundIsTheStoredSquareRootOf2To31) {
     // 46340.950001060962677001953125 is never multiplied in; anything below it is.
     const long double bound = 46340.950001060962677001953125L;
+    ASSERT_EQ(stored(std::sqrt(2147483647.0L)), bound);
     EXPECT_EQ(formula::RaiseToPower(2, s(bound)).extended(), 1.0L);
     const long double below = bound - 0x1p-24L;  // one stored unit less
     EXPECT_EQ(formula::RaiseToPower(2, s(below)).extended(), stored(below * below));
