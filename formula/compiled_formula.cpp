@@ -13,9 +13,9 @@ namespace formula {
 namespace {
 
 using Token = CompiledFormula::Token;
-using Term = CompiledFormula::Term;
-using Sequence = CompiledFormula::Sequence;
-using Plan = CompiledFormula::Plan;
+using Segment = CompiledFormula::Segment;
+using Instruction = CompiledFormula::Instruction;
+using Program = CompiledFormula::Program;
 
 // Stands for the digits of the variable's value in the texts worked out at preparation.
 constexpr char kDigitsMark = '\x01';
@@ -114,8 +114,8 @@ std::size_t lastMark(const std::vector<Mark>& row, char op) {
 // variable's digits are written after them); replays the reduction of powers, products
 // and quotients on marks, as reduce() does on tokens, recording which slots each step
 // combines. Returns false for any other shape.
-bool prepareSlots(Term& term) {
-    const std::vector<Token>& tokens = term.tokens;
+bool prepareSlots(Segment& segment) {
+    const std::vector<Token>& tokens = segment.tokens;
     CompiledFormula::Slots slots;
     slots.constants.push_back({});  // the running value's slot
     slots.twoDecimals.push_back(false);
@@ -174,8 +174,8 @@ bool prepareSlots(Term& term) {
         if (row[i].op != '+' || i + 1 >= row.size() || row[i + 1].op != 0) return false;
         slots.terms.push_back(row[i + 1].slot);
     }
-    term.plan = std::move(slots);
-    term.onSlots = true;
+    segment.plan = std::move(slots);
+    segment.onSlots = true;
     return true;
 }
 
@@ -186,58 +186,63 @@ void requireWholeNumberAt(const Text& text, std::size_t end) {
     if (end >= 1 && end <= text.size() && text[end - 1] == kDigitsMark) throw Unsupported{};
 }
 
+// A plain segment's text, prepared.
+void addSegment(Program& program, std::string_view piece) {
+    Segment segment;
+    segment.tokens = tokenize(piece);
+    for (const Token& t : segment.tokens) {
+        segment.hasPower |= t.op == '^';
+        segment.hasProduct |= t.op == '*';
+        segment.hasQuotient |= t.op == '\\';
+    }
+    prepareSlots(segment);
+    Instruction instruction;
+    instruction.segment = static_cast<int>(program.segments.size());
+    program.segments.push_back(std::move(segment));
+    program.instructions.push_back(instruction);
+}
+
 // The bracket structure of the reduction, worked out once: the same steps on the same
 // text as the text reducer, recording what it would compute instead of computing it.
-int prepareSequence(Plan& plan, Text text) {
-    Sequence sequence;
+void prepareSequence(Program& program, Text text, std::size_t depth) {
+    program.depth = std::max(program.depth, depth);
     if (text.empty()) {
-        sequence.empty = true;
-    } else {
-        if (!isSign(text[0])) text.insert(text.begin(), '+');
-        while (!text.empty()) {
-            const char c = text.size() >= 2 ? text[1] : '\0';
-            Term term;
-            if (c == '(') {
-                const std::size_t e = MatchBracket(text, 2);
-                requireWholeNumberAt(text, e);
-                term.kind = Term::Kind::Bracket;
-                term.op = text[0];
-                term.inner = prepareSequence(plan, e >= 3 ? text.substr(2, e - 3) : Text());
-                text.erase(0, e);
-            } else if (c != '\0' && FunctionCodeChars.contains(c)) {
-                const std::size_t e = MatchBracket(text, 3);
-                requireWholeNumberAt(text, e);
-                term.kind = Term::Kind::Function;
-                term.op = text[0];
-                term.code = c;
-                term.inner = prepareSequence(plan, e >= 4 ? text.substr(3, e - 4) : Text());
-                text.erase(0, e);
+        program.instructions.push_back({Instruction::Kind::Empty});
+        return;
+    }
+    if (!isSign(text[0])) text.insert(text.begin(), '+');
+    while (!text.empty()) {
+        const char c = text.size() >= 2 ? text[1] : '\0';
+        if (c == '(') {
+            const std::size_t e = MatchBracket(text, 2);
+            requireWholeNumberAt(text, e);
+            program.instructions.push_back({Instruction::Kind::Enter});
+            prepareSequence(program, e >= 3 ? text.substr(2, e - 3) : Text(), depth + 1);
+            program.instructions.push_back({Instruction::Kind::LeaveBracket, text[0]});
+            text.erase(0, e);
+        } else if (c != '\0' && FunctionCodeChars.contains(c)) {
+            const std::size_t e = MatchBracket(text, 3);
+            requireWholeNumberAt(text, e);
+            program.instructions.push_back({Instruction::Kind::Enter});
+            prepareSequence(program, e >= 4 ? text.substr(3, e - 4) : Text(), depth + 1);
+            program.instructions.push_back({Instruction::Kind::LeaveFunction, text[0], c});
+            text.erase(0, e);
+        } else {
+            const std::size_t p = text.find('(');
+            if (p == Text::npos) {
+                addSegment(program, text);
+                text.clear();
             } else {
-                const std::size_t p = text.find('(');
-                if (p == Text::npos) {
-                    term.tokens = tokenize(text);
-                    text.clear();
-                } else {
-                    const std::size_t P = p + 1;
-                    if (P < 3) throw Unsupported{};
-                    const std::size_t L = FunctionCodeChars.contains(text[P - 2]) ? P - 3 : P - 2;
-                    if (L < 1) throw Unsupported{};
-                    for (std::size_t k = L; k + 1 < P; ++k) requireWholeNumberAt(text, k + 1);
-                    term.tokens = tokenize(std::string_view(text).substr(0, L));
-                    text.erase(0, L);
-                }
+                const std::size_t P = p + 1;
+                if (P < 3) throw Unsupported{};
+                const std::size_t L = FunctionCodeChars.contains(text[P - 2]) ? P - 3 : P - 2;
+                if (L < 1) throw Unsupported{};
+                for (std::size_t k = L; k + 1 < P; ++k) requireWholeNumberAt(text, k + 1);
+                addSegment(program, std::string_view(text).substr(0, L));
+                text.erase(0, L);
             }
-            for (const Token& t : term.tokens) {
-                term.hasPower |= t.op == '^';
-                term.hasProduct |= t.op == '*';
-                term.hasQuotient |= t.op == '\\';
-            }
-            if (term.kind == Term::Kind::Segment) prepareSlots(term);
-            sequence.terms.push_back(std::move(term));
         }
     }
-    plan.sequences.push_back(std::move(sequence));
-    return static_cast<int>(plan.sequences.size()) - 1;
 }
 
 }  // namespace
@@ -254,16 +259,15 @@ CompiledFormula::CompiledFormula(std::string_view coded) : coded_(coded) {
             Text t = text;
             if (!t.empty() && !isSign(t[0])) t.insert(t.begin(), '+');
             substituteSymbolically(t, variant == 0 ? '+' : '-');
-            plans_[variant].root = prepareSequence(plans_[variant], std::move(t));
+            prepareSequence(programs_[variant], std::move(t), 0);
         }
         compiled_ = true;
         std::size_t slotCount = 0;
-        for (const Plan& plan : plans_) {
-            for (const Sequence& sequence : plan.sequences) {
-                for (const Term& term : sequence.terms) {
-                    slotCount = std::max(slotCount, term.plan.constants.size());
-                }
+        for (const Program& program : programs_) {
+            for (const Segment& segment : program.segments) {
+                slotCount = std::max(slotCount, segment.plan.constants.size());
             }
+            saved_.resize(std::max(saved_.size(), program.depth + 1));
         }
         slotValues_.resize(slotCount);
         positives_.resize(slotCount);
@@ -276,38 +280,40 @@ StoredReal CompiledFormula::evaluate(StoredReal x, EvalContext& ctx) {
     if (!compiled_) return EvaluateFormula(coded_, x, ctx);
     // The variable is written with two decimals, with "-" exactly when it is negative.
     variableDigits_ = twoDecimalsMagnitude(x);
-    const Plan& plan = plans_[x.isNegative() ? 1 : 0];
-    return evaluateSequence(plan, plan.root, ctx);
-}
-
-StoredReal CompiledFormula::evaluateSequence(const Plan& plan, int index, EvalContext& ctx) {
-    const Sequence& sequence = plan.sequences[static_cast<std::size_t>(index)];
-    if (sequence.empty) throw EvaluationError(EvaluationFailure::Empty);
+    const Program& program = programs_[x.isNegative() ? 1 : 0];
+    StoredReal* const saved = saved_.data();
+    std::size_t depth = 0;
     StoredReal running;
-    for (const Term& term : sequence.terms) {
-        switch (term.kind) {
-            case Term::Kind::Bracket: {
-                const StoredReal v = evaluateSequence(plan, term.inner, ctx);
-                running = ApplyOperator(term.op, running, v, ctx.reporter);
+    for (const Instruction& instruction : program.instructions) {
+        switch (instruction.kind) {
+            case Instruction::Kind::Enter:
+                saved[depth++] = running;
+                running = StoredReal();
+                break;
+            case Instruction::Kind::Segment: {
+                const Segment& segment =
+                    program.segments[static_cast<std::size_t>(instruction.segment)];
+                running = segment.onSlots ? evaluateOnSlots(segment.plan, running, ctx)
+                                          : evaluateSegment(segment, running, ctx);
                 break;
             }
-            case Term::Kind::Function: {
-                StoredReal v = evaluateSequence(plan, term.inner, ctx);
-                v = ApplyFunctionFast(term.code, v, ctx.frame);
-                running = ApplyOperator(term.op, running, v, ctx.reporter);
+            case Instruction::Kind::LeaveBracket:
+                running = ApplyOperator(instruction.op, saved[--depth], running, ctx.reporter);
+                break;
+            case Instruction::Kind::LeaveFunction: {
+                const StoredReal v = ApplyFunctionFast(instruction.code, running, ctx.frame);
+                running = ApplyOperator(instruction.op, saved[--depth], v, ctx.reporter);
                 break;
             }
-            case Term::Kind::Segment:
-                running = evaluateSegment(term, running, ctx);
-                break;
+            case Instruction::Kind::Empty:
+                throw EvaluationError(EvaluationFailure::Empty);
         }
     }
     return running;
 }
 
-StoredReal CompiledFormula::evaluateSegment(const Term& segment, StoredReal running,
+StoredReal CompiledFormula::evaluateSegment(const Segment& segment, StoredReal running,
                                             EvalContext& ctx) {
-    if (segment.onSlots) return evaluateOnSlots(segment.plan, running, ctx);
     // The running value written with five decimals in front of the segment.
     row_.clear();
     if (running.isNegative()) row_.push_back(operatorToken('-'));

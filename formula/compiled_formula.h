@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,11 +18,12 @@ namespace formula {
 // How: everything about the reduction that does not depend on the value of the variable
 // (where brackets, function terms and plain segments begin and end, where the variable's
 // sign merges with the sign in front of it) is worked out here, once for a variable that is
-// written with "+" and once for one written with "-". What remains is the reduction of each
-// plain segment, which depends on values (a negative result writes a "-" that the next
-// passes treat as an operator); it is replayed on a row of tokens (operator characters and
-// numbers) that stands for the segment's text character run by character run, and every
-// value is rounded exactly as writing it with two or five decimals and reading it back would.
+// written with "+" and once for one written with "-", as one flat list of instructions.
+// What remains is the reduction of each plain segment, which depends on values (a negative
+// result writes a "-" that the next passes treat as an operator); it is replayed on slots
+// (see Slots) or, for other shapes, on a row of tokens (operator characters and numbers)
+// that stands for the segment's text character run by character run, and every value is
+// rounded exactly as writing it with two or five decimals and reading it back would.
 // Texts whose shape this does not cover (only ones the checker refuses) are evaluated by
 // EvaluateFormula itself.
 class CompiledFormula {
@@ -72,37 +74,40 @@ public:
         std::vector<Step> steps;         // powers, products and quotients in their order
         std::vector<std::uint16_t> terms;         // the slots left for "-" and "+", in order
     };
-    struct Term {
-        enum class Kind : unsigned char { Bracket, Function, Segment };
-        Kind kind = Kind::Segment;
-        char op = 0;    // the operator in front of a bracket or function term
-        char code = 0;  // a function term's code
-        int inner = -1; // the sequence inside a bracket or function term
-        std::vector<Token> tokens;  // a plain segment
+    struct Segment {
+        std::vector<Token> tokens;
         bool hasPower = false, hasProduct = false, hasQuotient = false;  // in its tokens
         bool onSlots = false;  // reduced on slots, as described by `plan`
         Slots plan;
     };
-    struct Sequence {
-        bool empty = false;  // an empty text: evaluating it fails
-        std::vector<Term> terms;
+    // The bracket structure, flattened into one list run from the start: a bracket or
+    // function term saves the running value (Enter), its inner text is reduced from 0, and
+    // the result, through the function for a function term, is folded into the saved value
+    // by the operator in front of the term (LeaveBracket, LeaveFunction).
+    struct Instruction {
+        enum class Kind : unsigned char { Enter, Segment, LeaveBracket, LeaveFunction, Empty };
+        Kind kind = Kind::Segment;
+        char op = 0;       // the operator in front of a bracket or function term
+        char code = 0;     // a function term's code
+        int segment = -1;  // a plain segment's index
     };
-    struct Plan {
-        std::vector<Sequence> sequences;
-        int root = -1;
+    struct Program {
+        std::vector<Instruction> instructions;
+        std::vector<Segment> segments;
+        std::size_t depth = 0;  // the deepest nesting of bracket and function terms
     };
 
 private:
-    StoredReal evaluateSequence(const Plan& plan, int index, EvalContext& ctx);
-    StoredReal evaluateSegment(const Term& segment, StoredReal running, EvalContext& ctx);
+    StoredReal evaluateSegment(const Segment& segment, StoredReal running, EvalContext& ctx);
     StoredReal evaluateOnSlots(const Slots& plan, StoredReal running, EvalContext& ctx);
     SlotValue foldTerms(const Slots& plan);
     void reduce(char op, EvalContext& ctx);
 
     std::string coded_;
     bool compiled_ = false;
-    Plan plans_[2];  // [0]: the variable written with "+", [1]: with "-"
+    Program programs_[2];  // [0]: the variable written with "+", [1]: with "-"
     StoredReal variableDigits_;
+    std::vector<StoredReal> saved_;      // running values saved by Enter
     std::vector<Token> row_;
     std::vector<SlotValue> slotValues_;  // working slots, as many as the longest segment needs
     std::vector<SlotValue> positives_;   // working terms of foldTerms
