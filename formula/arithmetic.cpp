@@ -39,8 +39,11 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base) {
     const std::int64_t steps = n > 0 ? std::int64_t{n} : -std::int64_t{n};
     // Stored reals and these counts are doubles, so the comparisons are exact in doubles.
     const double b = base.toDouble();
-    for (std::int64_t i = 1; i <= steps && static_cast<double>(i) < kPowerBound &&
-                             std::fabs(r.toDouble()) < kPowerBound && std::fabs(b) < kPowerBound;
+    if (!(std::fabs(b) < kPowerBound)) return r;  // no step is taken: 1, or 1 / 1
+    // The first step multiplies 1 by the base, which stores the base itself.
+    r = base;
+    for (std::int64_t i = 2; i <= steps && static_cast<double>(i) < kPowerBound &&
+                             std::fabs(r.toDouble()) < kPowerBound;
          ++i) {
         r = StoredReal::product(r, base);
     }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "formula/errors.h"
 #include "formula/notation.h"
@@ -116,6 +119,44 @@ TEST(RaiseToPower, BoundIsTheStoredSquareRootOf2To31) {
     EXPECT_EQ(formula::RaiseToPower(2147483647, s(-1)).extended(), 1.0L);
     EXPECT_EQ(formula::RaiseToPower(46341, s(-1)).extended(), 1.0L);
     EXPECT_EQ(formula::RaiseToPower(46339, s(-1)).extended(), -1.0L);
+}
+
+// The power as it is described: from 1, one stored product per step while the step count,
+// the partial product and the base stay below the bound; a negative exponent takes the
+// reciprocal of the (safe) result. In extended arithmetic throughout.
+long double referencePower(std::int32_t n, long double base) {
+    const long double bound = 46340.950001060962677001953125L;
+    long double r = 1;
+    const std::int64_t steps = n > 0 ? std::int64_t{n} : -std::int64_t{n};
+    for (std::int64_t i = 1; i <= steps && i < bound && std::fabs(r) < bound && std::fabs(base) < bound;
+         ++i) {
+        r = stored(r * base);
+    }
+    if (n < 0) r = stored(1.0L / (r == 0 ? stored(0.0001L) : r));
+    return r;
+}
+
+TEST(RaiseToPower, SameAsStepByStepExtendedProducts) {
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    std::uniform_real_distribution<long double> spread(-3, 3);
+    std::vector<long double> bases = {0, 1, -1, 46340.950001060962677001953125L, -46341, 1e6L,
+                                      0x1p-127L, 46340.950001060962677001953125L - 0x1p-24L};
+    for (int k = 0; k < 2000; ++k) bases.push_back(stored(spread(random)));
+    for (const long double base : bases) {
+        for (int k = 0; k < 20; ++k) {
+            const std::int32_t n = k < 3 ? k - 1 : exponent(random);
+            long double expected = 0;
+            try {
+                expected = referencePower(n, base);
+            } catch (const EvaluationError&) {
+                EXPECT_THROW(formula::RaiseToPower(n, s(base)), EvaluationError);
+                continue;
+            }
+            ASSERT_EQ(formula::RaiseToPower(n, s(base)).extended(), expected)
+                << static_cast<double>(base) << " ^ " << n;
+        }
+    }
 }
 
 struct FunctionCase {
