@@ -11,7 +11,7 @@ namespace bmp_builder {
 
 enum Compression { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
-struct Spec {
+struct Layout {
     int headerSize = 40;  // 12, 40, 64, 108 or 124
     int bits = 24;        // 1, 4, 8, 16, 24 or 32
     Compression compression = None;
@@ -61,19 +61,19 @@ inline QRgb pixel24(int x, int y) {
 
 }  // namespace detail
 
-inline Built build(const Spec& spec) {
+inline Built build(const Layout& layout) {
     using namespace detail;
-    const bool core = spec.headerSize == 12;
-    const bool indexed = spec.bits <= 8;
-    const int colours = indexed ? 1 << spec.bits : 0;
+    const bool core = layout.headerSize == 12;
+    const bool indexed = layout.bits <= 8;
+    const int colours = indexed ? 1 << layout.bits : 0;
 
     Built built;
-    built.picture = QImage(spec.width, spec.height, QImage::Format_RGB32);
+    built.picture = QImage(layout.width, layout.height, QImage::Format_RGB32);
 
     // Colour masks of a bit-field file: in the V4 and V5 headers, after an info header.
     QByteArray masks;
-    const bool sixBitGreen = spec.bits == 16 && spec.compression == BitFields;
-    if (spec.bits == 16) {
+    const bool sixBitGreen = layout.bits == 16 && layout.compression == BitFields;
+    if (layout.bits == 16) {
         put32(masks, sixBitGreen ? 0xf800 : 0x7c00);
         put32(masks, sixBitGreen ? 0x07e0 : 0x03e0);
         put32(masks, 0x001f);
@@ -84,33 +84,33 @@ inline Built build(const Spec& spec) {
     }
 
     QByteArray header;
-    put32(header, static_cast<quint32>(spec.headerSize));
-    const int storedHeight = spec.topDown ? -spec.height : spec.height;
+    put32(header, static_cast<quint32>(layout.headerSize));
+    const int storedHeight = layout.topDown ? -layout.height : layout.height;
     if (core) {
-        put16(header, static_cast<quint16>(spec.width));
+        put16(header, static_cast<quint16>(layout.width));
         put16(header, static_cast<quint16>(storedHeight));
         put16(header, 1);
-        put16(header, static_cast<quint16>(spec.bits));
+        put16(header, static_cast<quint16>(layout.bits));
     } else {
-        put32(header, static_cast<quint32>(spec.width));
+        put32(header, static_cast<quint32>(layout.width));
         put32(header, static_cast<quint32>(storedHeight));
         put16(header, 1);
-        put16(header, static_cast<quint16>(spec.bits));
-        put32(header, spec.compression);
+        put16(header, static_cast<quint16>(layout.bits));
+        put32(header, layout.compression);
         put32(header, 0);  // image size: may be 0 when uncompressed
         put32(header, 2835);
         put32(header, 2835);
         put32(header, 0);  // colours used: all
         put32(header, 0);
-        if (spec.headerSize >= 108) {
+        if (layout.headerSize >= 108) {
             header.append(masks);
             put32(header, 0);              // no alpha
             put32(header, 0x73524742);     // sRGB
             header.append(36 + 12, '\0');  // end points, gammas
-            if (spec.headerSize == 124) header.append(16, '\0');
+            if (layout.headerSize == 124) header.append(16, '\0');
         }
-        header.resize(spec.headerSize, '\0');  // the OS/2 header's fields past 40
-        if (spec.compression == BitFields && spec.headerSize < 108) header.append(masks);
+        header.resize(layout.headerSize, '\0');  // the OS/2 header's fields past 40
+        if (layout.compression == BitFields && layout.headerSize < 108) header.append(masks);
     }
 
     QByteArray palette;
@@ -123,14 +123,14 @@ inline Built build(const Spec& spec) {
     }
 
     QByteArray pixels;
-    for (int stored = 0; stored < spec.height; ++stored) {
-        const int y = spec.topDown ? stored : spec.height - 1 - stored;
+    for (int stored = 0; stored < layout.height; ++stored) {
+        const int y = layout.topDown ? stored : layout.height - 1 - stored;
         QByteArray row;
-        if (spec.compression == Rle8 || spec.compression == Rle4) {
-            const bool four = spec.compression == Rle4;
+        if (layout.compression == Rle8 || layout.compression == Rle4) {
+            const bool four = layout.compression == Rle4;
             int x = 0;
             // Three pixels in absolute mode, the rest as runs.
-            if (spec.width >= 3) {
+            if (layout.width >= 3) {
                 row.append('\0').append('\3');
                 const int a = paletteIndex(0, y, colours);
                 const int b = paletteIndex(1, y, colours);
@@ -145,10 +145,10 @@ inline Built build(const Spec& spec) {
                 }
                 x = 3;
             }
-            for (; x < spec.width; x += four ? 2 : 1) {
+            for (; x < layout.width; x += four ? 2 : 1) {
                 const int a = paletteIndex(x, y, colours);
                 if (four) {
-                    const bool pair = x + 1 < spec.width;
+                    const bool pair = x + 1 < layout.width;
                     const int b = pair ? paletteIndex(x + 1, y, colours) : 0;
                     row.append(static_cast<char>(pair ? 2 : 1)).append(static_cast<char>(a << 4 | b));
                 } else {
@@ -159,17 +159,17 @@ inline Built build(const Spec& spec) {
         } else {
             quint32 acc = 0;
             int accBits = 0;
-            for (int x = 0; x < spec.width; ++x) {
+            for (int x = 0; x < layout.width; ++x) {
                 if (indexed) {
                     const int index = paletteIndex(x, y, colours);
-                    acc = acc << spec.bits | static_cast<quint32>(index);
-                    accBits += spec.bits;
+                    acc = acc << layout.bits | static_cast<quint32>(index);
+                    accBits += layout.bits;
                     if (accBits == 8) {
                         row.append(static_cast<char>(acc));
                         acc = 0;
                         accBits = 0;
                     }
-                } else if (spec.bits == 16) {
+                } else if (layout.bits == 16) {
                     QRgb colour = 0;
                     put16(row, pixel16(x, y, sixBitGreen, &colour));
                 } else {
@@ -177,18 +177,18 @@ inline Built build(const Spec& spec) {
                     row.append(static_cast<char>(qBlue(c)))
                         .append(static_cast<char>(qGreen(c)))
                         .append(static_cast<char>(qRed(c)));
-                    if (spec.bits == 32) row.append('\0');
+                    if (layout.bits == 32) row.append('\0');
                 }
             }
             if (accBits > 0) row.append(static_cast<char>(acc << (8 - accBits)));
             while (row.size() % 4 != 0) row.append('\0');
         }
         pixels.append(row);
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < layout.width; ++x) {
             QRgb colour = 0;
             if (indexed) {
                 colour = paletteColour(paletteIndex(x, y, colours));
-            } else if (spec.bits == 16) {
+            } else if (layout.bits == 16) {
                 pixel16(x, y, sixBitGreen, &colour);
             } else {
                 colour = pixel24(x, y);
@@ -196,7 +196,7 @@ inline Built build(const Spec& spec) {
             built.picture.setPixel(x, y, colour);
         }
     }
-    if (spec.compression == Rle8 || spec.compression == Rle4) pixels.append('\0').append('\1');
+    if (layout.compression == Rle8 || layout.compression == Rle4) pixels.append('\0').append('\1');
 
     const qsizetype offset = 14 + header.size() + palette.size();
     built.file = "BM";

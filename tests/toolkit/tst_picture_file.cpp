@@ -23,7 +23,7 @@ using toolkit::loadPicture;
 using toolkit::savePicture;
 using toolkit::ToolkitError;
 
-Q_DECLARE_METATYPE(bmp_builder::Spec)
+Q_DECLARE_METATYPE(bmp_builder::Layout)
 
 namespace {
 
@@ -142,7 +142,7 @@ QByteArray pngClaiming(quint32 width, quint32 height) {
 // A complete 1-bit BMP file of the given size, all of its pixels black: small on disk, but
 // 32 bits a pixel once opened.
 QByteArray blankOneBitBmp(quint32 width, quint32 height) {
-    bmp_builder::Spec small;
+    bmp_builder::Layout small;
     small.bits = 1;
     const bmp_builder::Built built = bmp_builder::build(small);
     QByteArray file = built.file.left(built.pixelStart);
@@ -152,10 +152,10 @@ QByteArray blankOneBitBmp(quint32 width, quint32 height) {
     return file;
 }
 
-using bmp_builder::Spec;
+using bmp_builder::Layout;
 
-Spec spec(int headerSize, int bits, bmp_builder::Compression compression = bmp_builder::None) {
-    Spec s;
+Layout layout(int headerSize, int bits, bmp_builder::Compression compression = bmp_builder::None) {
+    Layout s;
     s.headerSize = headerSize;
     s.bits = bits;
     s.compression = compression;
@@ -210,24 +210,24 @@ void TestPictureFile::roundTrip() {
 }
 
 void TestPictureFile::opensEveryBmpKind_data() {
-    QTest::addColumn<Spec>("kind");
+    QTest::addColumn<Layout>("kind");
 
     using namespace bmp_builder;
     for (const int header : {12, 40, 64, 108, 124}) {
         for (const int bits : {1, 4, 8, 16, 24, 32}) {
-            QTest::addRow("header %d, %d bits", header, bits) << spec(header, bits);
+            QTest::addRow("header %d, %d bits", header, bits) << layout(header, bits);
         }
     }
     for (const int header : {40, 108, 124}) {
-        QTest::addRow("header %d, RLE8", header) << spec(header, 8, Rle8);
-        QTest::addRow("header %d, RLE4", header) << spec(header, 4, Rle4);
-        QTest::addRow("header %d, 16-bit fields", header) << spec(header, 16, BitFields);
-        QTest::addRow("header %d, 32-bit fields", header) << spec(header, 32, BitFields);
+        QTest::addRow("header %d, RLE8", header) << layout(header, 8, Rle8);
+        QTest::addRow("header %d, RLE4", header) << layout(header, 4, Rle4);
+        QTest::addRow("header %d, 16-bit fields", header) << layout(header, 16, BitFields);
+        QTest::addRow("header %d, 32-bit fields", header) << layout(header, 32, BitFields);
     }
-    Spec topDown = spec(40, 24);
+    Layout topDown = layout(40, 24);
     topDown.topDown = true;
     QTest::newRow("top-down rows") << topDown;
-    Spec wide = spec(40, 1);
+    Layout wide = layout(40, 1);
     wide.width = 33;  // one bit into a second 32-bit word per row
     QTest::newRow("1 bit, 33 wide") << wide;
 }
@@ -235,7 +235,7 @@ void TestPictureFile::opensEveryBmpKind_data() {
 // Every kind of BMP file opens whole; the same file one byte short of its pixels (RLE:
 // cut before its last row ends) is refused.
 void TestPictureFile::opensEveryBmpKind() {
-    QFETCH(Spec, kind);
+    QFETCH(Layout, kind);
 
     const bmp_builder::Built built = bmp_builder::build(kind);
     QTemporaryDir dir;
@@ -258,7 +258,7 @@ void TestPictureFile::oddAndBrokenFiles_data() {
     QTest::addColumn<QString>("expected");
 
     using namespace bmp_builder;
-    const QByteArray complete = build(spec(40, 24)).file;
+    const QByteArray complete = build(layout(40, 24)).file;
 
     QTest::newRow("not a picture") << "notes.bmp" << QByteArray("Dear diary, today I drew a sine.")
                                    << kNotValid;
@@ -266,11 +266,11 @@ void TestPictureFile::oddAndBrokenFiles_data() {
     QTest::newRow("file header only") << "short.bmp" << complete.left(14) << kNotValid;
     QTest::newRow("headers only") << "short.bmp" << complete.left(54) << kNotValid;
     QTest::newRow("core header, half the rows") << "half.bmp"
-                                                << build(spec(12, 8)).file.chopped(40) << kNotValid;
+                                                << build(layout(12, 8)).file.chopped(40) << kNotValid;
     QTest::newRow("V5 header, one row missing")
-        << "row.bmp" << build(spec(124, 32)).file.chopped(13 * 4) << kNotValid;
+        << "row.bmp" << build(layout(124, 32)).file.chopped(13 * 4) << kNotValid;
     QTest::newRow("RLE8 cut in its first row")
-        << "rle.bmp" << build(spec(40, 8, Rle8)).file.left(build(spec(40, 8, Rle8)).pixelStart + 5)
+        << "rle.bmp" << build(layout(40, 8, Rle8)).file.left(build(layout(40, 8, Rle8)).pixelStart + 5)
         << kNotValid;
 
     QByteArray pastTheEnd = complete;
