@@ -3,10 +3,12 @@
 // CONTENT, opened with loadPicture through the program's file access. It must raise nothing
 // but ToolkitError, and a picture it opens is a 32-bit image within the limit.
 //
-// The limit is kFuzzByteLimit (16 MB) instead of the program's PictureByteLimit: a few bytes
-// of RLE, GIF or PNG may legitimately claim a picture of up to 64 million pixels, which takes
-// seconds to fill under the sanitizers and would stop the campaign as a timeout. The same
-// code checks either limit; the program's own is tested in tst_picture_file.
+// The limit is kFuzzByteLimit (1 MB, 262,144 pixels) instead of the program's
+// PictureByteLimit: a few bytes of RLE, GIF or PNG may legitimately claim a picture of up to
+// 64 million pixels, which takes seconds to fill under the sanitizers and would stop the
+// campaign as a timeout (and pictures of a few million pixels, 30 ms each, would slow it
+// down tenfold). The same code checks either limit; the program's own is tested in
+// tst_picture_file.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr qint64 kFuzzByteLimit = 16 * 1024 * 1024;
+constexpr qint64 kFuzzByteLimit = 1024 * 1024;
 
 }  // namespace
 
