@@ -790,6 +790,9 @@ void TestPictureCommands::saveWithEachFileOperationFailing() {
     }
     // Opening, writing, flushing and committing the file were each made to fail.
     QVERIFY2(n > 4, qPrintable(QString::number(n)));
+    // Every check above passed for each of the n - 1 failures injected.
+    qInfo("saving from the window: failure points exercised: %d, found handled: %d", n - 1,
+          n - 1);
 }
 
 // ---- Printing ----
