@@ -1,6 +1,9 @@
 #include "formula/arithmetic.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "formula/checker.h"
 #include "formula/errors.h"
@@ -22,6 +25,7 @@ StoredReal zeroReplacement() {
 
 // The square root of 2^31 - 1 as stored (the tests check it against the extended root).
 constexpr double kPowerBound = 46340.950001060962677001953125;
+constexpr std::int64_t kLastStep = 46340;  // the last step count below the bound
 
 constexpr long double kTrigLimit = 0x1p63L;  // sine, cosine and tangent give 0 from here on
 constexpr long double kExpLimit = 50.0L;
@@ -42,10 +46,28 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base) {
     if (!(std::fabs(b) < kPowerBound)) return r;  // no step is taken: 1, or 1 / 1
     // The first step multiplies 1 by the base, which stores the base itself.
     r = base;
+    // Each step depends only on the step before, so once a product repeats the one of one or
+    // two steps before (a base of 1 or -1, a product that has sunk to 0 or settled), the
+    // products go round that cycle to the end and the last one is known without taking the
+    // remaining steps: a base of 1 or 0 to a large power would otherwise take 46340 steps.
+    StoredReal before = r;    // the product one step before r
+    StoredReal twoBack = r;   // two steps before r (meaningful from i = 3 on)
+    const auto same = [](StoredReal a, StoredReal b) {
+        return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
+    };
     for (std::int64_t i = 2; i <= steps && static_cast<double>(i) < kPowerBound &&
                              std::fabs(r.toDouble()) < kPowerBound;
          ++i) {
-        r = StoredReal::product(r, base);
+        twoBack = before;
+        before = r;
+        r = StoredReal::product(r, base);  // r is now the product of step i
+        if (i >= 3 && (same(r, before) || same(r, twoBack))) {
+            // Both values of the cycle passed the bound check, so only the step count ends
+            // the loop: at the last step below the bound, or at the exponent.
+            const std::int64_t last = std::min<std::int64_t>(steps, kLastStep);
+            if (!same(r, before) && (last - i) % 2 != 0) r = before;
+            break;
+        }
     }
     if (n < 0) r = StoredReal::quotient(StoredReal::fromInt(1), SafeDivisor(r));
     return r;

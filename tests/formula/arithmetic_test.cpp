@@ -159,6 +159,30 @@ TEST(RaiseToPower, SameAsStepByStepExtendedProducts) {
     }
 }
 
+// Large exponents, where the products settle on a value (a base of 1, products sunk to 0) or
+// on two alternating values (a base of -1), or never settle (bases near 1), up to the last
+// step below the bound and beyond it.
+TEST(RaiseToPower, LargeExponentsSameAsEveryStepTaken) {
+    const long double bases[] = {1, -1, 0, 0.5L, -0.5L, 0.999L, -0.999L, 1.0001L, -1.0001L,
+                                 2, -2, 1e-20L, -1e-20L, 0x1p-127L, -0x1p-127L, 0.1L};
+    const std::int32_t exponents[] = {46338, 46339, 46340, 46341, 46342, 99999, 100000,
+                                      2147483647, -46339, -46340, -46341, -2147483647 - 1};
+    for (const long double b : bases) {
+        const long double base = stored(b);
+        for (const std::int32_t n : exponents) {
+            long double expected = 0;
+            try {
+                expected = referencePower(n, base);
+            } catch (const EvaluationError&) {
+                EXPECT_THROW(formula::RaiseToPower(n, s(base)), EvaluationError);
+                continue;
+            }
+            EXPECT_EQ(formula::RaiseToPower(n, s(base)).extended(), expected)
+                << static_cast<double>(base) << " ^ " << n;
+        }
+    }
+}
+
 struct FunctionCase {
     const char* name;
     const char* code;  // UTF-8 function code
