@@ -26,6 +26,7 @@ StoredReal zeroReplacement() {
 // The square root of 2^31 - 1 as stored (the tests check it against the extended root).
 constexpr double kPowerBound = 46340.950001060962677001953125;
 constexpr std::int64_t kLastStep = 46340;  // the last step count below the bound
+static_assert(kLastStep < kPowerBound && kLastStep + 1 > kPowerBound);
 
 constexpr long double kTrigLimit = 0x1p63L;  // sine, cosine and tangent give 0 from here on
 constexpr long double kExpLimit = 50.0L;
