@@ -25,8 +25,9 @@ StoredReal zeroReplacement() {
 
 // The square root of 2^31 - 1 as stored (the tests check it against the extended root).
 constexpr double kPowerBound = 46340.950001060962677001953125;
-constexpr std::int64_t kLastStep = 46340;  // the last step count below the bound
-static_assert(kLastStep < kPowerBound && kLastStep + 1 > kPowerBound);
+// The last step count below the bound (which is not a whole number).
+constexpr std::int64_t kLastStep = static_cast<std::int64_t>(kPowerBound);
+static_assert(kLastStep < kPowerBound);
 
 constexpr long double kTrigLimit = 0x1p63L;  // sine, cosine and tangent give 0 from here on
 constexpr long double kExpLimit = 50.0L;

@@ -136,6 +136,27 @@ long double referencePower(std::int32_t n, long double base) {
     return r;
 }
 
+// RaiseToPower gives what referencePower gives, or fails with it.
+::testing::AssertionResult sameAsEveryStepTaken(std::int32_t n, long double base) {
+    long double expected = 0;
+    try {
+        expected = referencePower(n, base);
+    } catch (const EvaluationError&) {
+        try {
+            formula::RaiseToPower(n, s(base));
+        } catch (const EvaluationError&) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << static_cast<double>(base) << " ^ " << n << " did not fail";
+    }
+    const long double got = formula::RaiseToPower(n, s(base)).extended();
+    if (got == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << static_cast<double>(base) << " ^ " << n << " gave "
+                                         << static_cast<double>(got) << ", not "
+                                         << static_cast<double>(expected);
+}
+
 TEST(RaiseToPower, SameAsStepByStepExtendedProducts) {
     std::mt19937_64 random(5);
     std::uniform_int_distribution<int> exponent(-40, 40);
@@ -146,15 +167,7 @@ TEST(RaiseToPower, SameAsStepByStepExtendedProducts) {
     for (const long double base : bases) {
         for (int k = 0; k < 20; ++k) {
             const std::int32_t n = k < 3 ? k - 1 : exponent(random);
-            long double expected = 0;
-            try {
-                expected = referencePower(n, base);
-            } catch (const EvaluationError&) {
-                EXPECT_THROW(formula::RaiseToPower(n, s(base)), EvaluationError);
-                continue;
-            }
-            ASSERT_EQ(formula::RaiseToPower(n, s(base)).extended(), expected)
-                << static_cast<double>(base) << " ^ " << n;
+            ASSERT_TRUE(sameAsEveryStepTaken(n, base));
         }
     }
 }
@@ -168,18 +181,7 @@ TEST(RaiseToPower, LargeExponentsSameAsEveryStepTaken) {
     const std::int32_t exponents[] = {46338, 46339, 46340, 46341, 46342, 99999, 100000,
                                       2147483647, -46339, -46340, -46341, -2147483647 - 1};
     for (const long double b : bases) {
-        const long double base = stored(b);
-        for (const std::int32_t n : exponents) {
-            long double expected = 0;
-            try {
-                expected = referencePower(n, base);
-            } catch (const EvaluationError&) {
-                EXPECT_THROW(formula::RaiseToPower(n, s(base)), EvaluationError);
-                continue;
-            }
-            EXPECT_EQ(formula::RaiseToPower(n, s(base)).extended(), expected)
-                << static_cast<double>(base) << " ^ " << n;
-        }
+        for (const std::int32_t n : exponents) EXPECT_TRUE(sameAsEveryStepTaken(n, stored(b)));
     }
 }
 
