@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formula/checker.h"
 #include "formula/notation.h"
@@ -34,6 +35,17 @@ inline constexpr std::array<FormulaPair, 6> kFormulas{{
 inline constexpr int kValues = 1921;
 inline double valueAt(std::int64_t i) {
     return -24.0 + 48.0 * static_cast<double>(i % kValues) / (kValues - 1);
+}
+
+// The kValues values in order, made once, so that a benchmark loop times the evaluation and
+// a table look-up, nothing else. Every evaluator walks them in the same order.
+inline const std::vector<double>& doubleValues() {
+    static const std::vector<double> values = [] {
+        std::vector<double> v;
+        for (int i = 0; i < kValues; ++i) v.push_back(valueAt(i));
+        return v;
+    }();
+    return values;
 }
 
 // A typed formula as the draw command codes it.

@@ -27,6 +27,8 @@ struct Messages {
     std::string noOperatorBesideVariable = cp1256FromUtf8("لا توجد عملية بجانب س");
     std::string badNumber = cp1256FromUtf8("عدد غير صحيح");
     std::string noNumberBeforeOperator = cp1256FromUtf8("لا يوجد عدد قبل العملية");
+    std::string noNumberAfterOperator = cp1256FromUtf8("لا يوجد عدد بعد العملية");
+    std::string emptyBrackets = cp1256FromUtf8("لا يوجد شيء بين القوسين");
 };
 
 const Messages& messages() {
@@ -147,6 +149,21 @@ void findIllFormedTerms(const Text& coded, ErrorReporter& reporter) {
     }
 }
 
+// 7. Operands that are missing altogether: an empty pair of brackets (جتا()), and an operator
+// at the very end (س+), which would otherwise read as if nothing followed it.
+void findMissingOperands(const Text& coded, ErrorReporter& reporter) {
+    const std::size_t n = coded.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j + 1 < n && OpenBracketChars.contains(coded[j]) &&
+            CloseBracketChars.contains(coded[j + 1])) {
+            ReportFormulaError(reporter, messages().emptyBrackets);
+        }
+        if (j + 1 == n && OperatorChars.contains(coded[j])) {
+            ReportFormulaError(reporter, messages().noNumberAfterOperator);
+        }
+    }
+}
+
 }  // namespace
 
 namespace msg {
@@ -174,6 +191,7 @@ bool FindError(Text formula, Text& coded, ErrorReporter& reporter) {
         findBracketNeighbours(coded, reporter);
         findUnbalancedBrackets(coded, reporter);
         findIllFormedTerms(coded, reporter);
+        findMissingOperands(coded, reporter);
     }
     return reporter.FormulaError;
 }

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include "formula/standard.h"
+
 namespace plotting {
 
 // The Cartesian frame every curve is traced on: the drawing area, the origin's pixel,
@@ -26,6 +28,8 @@ struct TraceOptions {
     bool IntegerPartOnly = false;   // "صحيح"
     int DrawSpeed = 200;            // "السرعة", 0 (slowest) .. 200 (no pause)
     bool StopRequested = false;     // "وقف الرسم" was pressed
+    // How formulas are worked out: ordinary mathematics, or the first version's arithmetic.
+    formula::Arithmetic arithmetic = formula::Arithmetic::Standard;
 };
 
 }  // namespace plotting

@@ -78,6 +78,66 @@ CurveTracer::CurveTracer(GraphFrame& frame, TraceOptions& options, const Surface
       reporter_(reporter),
       host_(host) {}
 
+QString UndefinedNote(const TraceSummary& summary) {
+    if (summary.undefinedSamples == 0) return {};
+    // Division by zero is named only when it is the whole story: 1\س+لـغ(س) has no value on a
+    // whole half of the axis, not just where the divisor is 0.
+    if (summary.divisionByZeroSamples == summary.undefinedSamples) {
+        return QStringLiteral("قسمة على الصفر عند بعض قيم س");
+    }
+    return QStringLiteral("الدالة غير معرّفة عند بعض قيم س");
+}
+
+namespace {
+
+double standardX(double column, const GraphFrame& frame) {
+    return (column - frame.OriginX) / static_cast<double>(frame.UnitX);
+}
+
+}  // namespace
+
+StandardSample SampleStandard(const formula::standard::Program& formula, int column, int sign,
+                              const GraphFrame& frame, bool integerPartOnly) {
+    StandardSample sample;
+    const formula::standard::Value v = formula.evaluate(standardX(column, frame));
+    sample.undefined = v.undefined;
+    if (!v.defined()) return sample;
+    sample.value = v.value * sign;
+    // The whole part is taken of the value itself, so that 0.99 stays on the axis and -0.01
+    // drops to -1 whatever pixel the unrounded value falls on.
+    const double shown = integerPartOnly ? std::floor(sample.value) : sample.value;
+    sample.position = frame.OriginY - shown * frame.UnitY;
+
+    // Rows far off the area keep their side of it: a curve leaving the top stays above.
+    const double p = sample.position;
+    const double limit = 2.0 * frame.AreaHeight;
+    int row = 0;
+    if (p <= -limit) {
+        row = -2 * frame.AreaHeight;
+    } else if (p >= limit) {
+        row = 2 * frame.AreaHeight;
+    } else {
+        row = static_cast<int>(std::trunc(p));
+    }
+    sample.row = row;
+    return sample;
+}
+
+bool CrossesContinuously(const formula::standard::Program& formula, int column, int sign,
+                         const GraphFrame& frame, const StandardSample& previous,
+                         const StandardSample& current) {
+    const auto above = [](const StandardSample& s) { return s.position < 0.0; };
+    const auto below = [&](const StandardSample& s) { return s.position >= frame.AreaHeight; };
+    const bool oppositeSides =
+        (above(previous) && below(current)) || (below(previous) && above(current));
+    if (!oppositeSides) return true;
+    const formula::standard::Value half = formula.evaluate(standardX(column - 0.5, frame));
+    if (!half.defined()) return false;
+    const double value = half.value * sign;
+    return std::min(previous.value, current.value) <= value &&
+           value <= std::max(previous.value, current.value);
+}
+
 void CurveTracer::DrawPoint(int X, int Y) {
     surfaces_.both([&](toolkit::Canvas& c) { c.lineTo(X, Y); });
 }
@@ -101,6 +161,7 @@ void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
     } finish{running_};
 
     samples_.clear();
+    summary_ = {};
     FirstPoint_ = true;
     frame_.UnitX = Countx_.value();
     frame_.UnitY = CountY_.value();
@@ -112,6 +173,13 @@ void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
     const GraphFrame frame = frame_;
     if (frame.UnitX < 1 || frame.UnitY < 1) return;  // the unit boxes never go below 2
     drawGridDots(frame);
+    if (options_.arithmetic == formula::Arithmetic::Standard) {
+        const formula::standard::Program prepared(CodedFormula);
+        for (unsigned pass = 1; pass <= Passes && !options_.StopRequested; ++pass) {
+            traceStandardColumns(prepared, frame, Passes, static_cast<int>(pass));
+        }
+        return;
+    }
     formula::CompiledFormula prepared(CodedFormula);
     for (unsigned pass = 1; pass <= Passes && !options_.StopRequested; ++pass) {
         traceColumns(prepared, frame, Passes, static_cast<int>(pass));
@@ -144,30 +212,60 @@ void CurveTracer::traceColumns(formula::CompiledFormula& CodedFormula, const Gra
         const std::optional<int> row =
             SampleRow(CodedFormula, x, sign, frame, integerPartOnly, reporter_);
         samples_.push_back({pass, x, row});
+        penTo(x, row, Passes, pass, integerPartOnly);
+        inputIfDue(pause.count() > 0);
+    }
+}
 
-        if (x == 0) {
-            // Column 0 only places the pen for the mirror pass, which goes on from there
-            // (or, when it failed, starts afresh at its first good column).
-            if (Passes == 2) {
-                if (row) moveBoth(0, *row);
-                if (pass > 1) FirstPoint_ = !row;
-            }
-        } else if (!row) {
-            FirstPoint_ = true;  // a gap: the next good point starts a new line
-        } else {
-            if (FirstPoint_) {
-                FirstPoint_ = false;
-                moveBoth(x, *row);
-                PrevRow_ = *row;
-            }
-            if (integerPartOnly && *row != PrevRow_) {
-                moveBoth(x - 1, *row);  // the step is left open; the run starts a column back
-            } else {
-                DrawPoint(x, *row);
-            }
+void CurveTracer::traceStandardColumns(const formula::standard::Program& formula,
+                                       const GraphFrame& frame, unsigned Passes, int pass) {
+    using formula::standard::Undefined;
+    const int sign = Passes == 2 && pass > 1 ? -1 : 1;
+    const bool integerPartOnly = options_.IntegerPartOnly;
+    StandardSample previous;
+    for (int x = 0; x <= frame.AreaWidth && !options_.StopRequested; ++x) {
+        const std::chrono::microseconds pause = PauseForSpeed(options_.DrawSpeed);
+        if (pause.count() > 0) host_.pause(pause);
+
+        const StandardSample sample = SampleStandard(formula, x, sign, frame, integerPartOnly);
+        if (sample.undefined != Undefined::None) {
+            ++summary_.undefinedSamples;
+            if (sample.undefined == Undefined::DivisionByZero) ++summary_.divisionByZeroSamples;
+        }
+        const bool broken = x > 0 && previous.row && sample.row &&
+                            !CrossesContinuously(formula, x, sign, frame, previous, sample);
+        samples_.push_back({pass, x, sample.row, broken});
+        if (broken) FirstPoint_ = true;  // the next line starts here
+        penTo(x, sample.row, Passes, pass, integerPartOnly);
+        previous = sample;
+        inputIfDue(pause.count() > 0);
+    }
+}
+
+// Carries the pen of both surfaces to a column's point, or leaves a gap where it has none.
+void CurveTracer::penTo(int x, std::optional<int> row, unsigned Passes, int pass,
+                        bool integerPartOnly) {
+    if (x == 0) {
+        // Column 0 only places the pen for the mirror pass, which goes on from there
+        // (or, when it failed, starts afresh at its first good column).
+        if (Passes == 2) {
+            if (row) moveBoth(0, *row);
+            if (pass > 1) FirstPoint_ = !row;
+        }
+    } else if (!row) {
+        FirstPoint_ = true;  // a gap: the next good point starts a new line
+    } else {
+        if (FirstPoint_) {
+            FirstPoint_ = false;
+            moveBoth(x, *row);
             PrevRow_ = *row;
         }
-        inputIfDue(pause.count() > 0);
+        if (integerPartOnly && *row != PrevRow_) {
+            moveBoth(x - 1, *row);  // the step is left open; the run starts a column back
+        } else {
+            DrawPoint(x, *row);
+        }
+        PrevRow_ = *row;
     }
 }
 

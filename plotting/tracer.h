@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "formula/compiled_formula.h"
 #include "formula/reporter.h"
+#include "formula/standard.h"
 #include "plotting/frame.h"
 #include "plotting/surfaces.h"
 #include "toolkit/spin_model.h"
@@ -43,6 +45,9 @@ struct TraceSample {
     int pass = 1;
     int column = 0;
     std::optional<int> row;
+    // The line from the previous column was left out although both points have rows: they lie
+    // off the area on opposite sides of it with a pole between them (standard arithmetic).
+    bool broken = false;
 
     friend bool operator==(const TraceSample&, const TraceSample&) = default;
 };
@@ -55,6 +60,37 @@ struct TraceSample {
 std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column, int sign,
                              const GraphFrame& frame, bool integerPartOnly,
                              formula::ErrorReporter& reporter);
+
+// What a trace met on its way, for the line the window shows after it.
+struct TraceSummary {
+    int undefinedSamples = 0;       // columns where the formula had no value
+    int divisionByZeroSamples = 0;  // of those, the ones where a divisor was 0
+
+    friend bool operator==(const TraceSummary&, const TraceSummary&) = default;
+};
+
+// The line that tells the pupil, after a trace, that the curve has gaps because the formula
+// has no value at some x; empty when it had one everywhere.
+QString UndefinedNote(const TraceSummary& summary);
+
+// One column in the standard arithmetic: the formula's value there (times sign) and where
+// that puts the pen. row is empty where the formula has no value.
+struct StandardSample {
+    std::optional<int> row;
+    double value = 0.0;
+    double position = 0.0;  // the unrounded pixel row
+    formula::standard::Undefined undefined = formula::standard::Undefined::None;
+};
+StandardSample SampleStandard(const formula::standard::Program& formula, int column, int sign,
+                              const GraphFrame& frame, bool integerPartOnly);
+
+// Whether the line between two neighbouring columns, both off the area on opposite sides,
+// crosses the area continuously: the value halfway between them must exist and lie between
+// theirs (a steep line such as 1000*س); otherwise there is a pole between them (ظـا(س) at
+// π/2) and the curve is left open there.
+bool CrossesContinuously(const formula::standard::Program& formula, int column, int sign,
+                         const GraphFrame& frame, const StandardSample& previous,
+                         const StandardSample& current);
 
 // Traces a coded formula column by column on both surfaces.
 class CurveTracer {
@@ -76,11 +112,17 @@ public:
     bool running() const { return running_; }
     // Every column the last trace computed, in order.
     const std::vector<TraceSample>& samples() const { return samples_; }
+    // What the last trace met (all zero for the first version's arithmetic, which gives every
+    // column a value or fails silently).
+    const TraceSummary& summary() const { return summary_; }
 
 private:
     void drawGridDots(const GraphFrame& frame);
     void traceColumns(formula::CompiledFormula& CodedFormula, const GraphFrame& frame,
                       unsigned Passes, int pass);
+    void traceStandardColumns(const formula::standard::Program& formula, const GraphFrame& frame,
+                              unsigned Passes, int pass);
+    void penTo(int x, std::optional<int> row, unsigned Passes, int pass, bool integerPartOnly);
     void moveBoth(int x, int y);
     void inputIfDue(bool paused);
 
@@ -94,6 +136,7 @@ private:
 
     bool running_ = false;
     std::vector<TraceSample> samples_;
+    TraceSummary summary_;
     std::chrono::steady_clock::time_point lastInput_;
     bool FirstPoint_ = true;  // also set again by a gap: the next good point starts a line
     int PrevRow_ = 0;

@@ -1,12 +1,20 @@
 // formula-probe: the formula engine's console, for developers and for checking.
 //
-//   formula-probe [--origin-y N] [--area-height N]      (defaults 240 and 480)
+//   formula-probe [--arithmetic=standard|legacy] [--origin-y N] [--area-height N]
 //
 // Reads UTF-8 lines "X<TAB>FORMULA" from standard input and, for each, does to FORMULA what
 // the draw command does (correct, drop one trailing tatweel, check) and, when the check
 // reported nothing, evaluates the coded formula at X. Writes one JSON line per input line:
 //   {"coded":"...","check":[...],"value":"...","error":null,"boxes":[...]}
+//
+// Standard arithmetic (the default): X is read as a double, correctly rounded; "value" is the
+// double with 17 significant digits ("0" for zero), "error" is null or "undefined", and
+// "boxes" is always empty. Legacy arithmetic: X is read as a stored real, the value is the
+// text reduction's, "error" names how an evaluation failed (overflow, invalid-operation,
+// empty) and "boxes" holds the division-by-zero boxes. --origin-y and --area-height set the
+// frame rows the legacy logarithm of 0 reads (defaults 240 and 480).
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +26,7 @@
 #include "formula/errors.h"
 #include "formula/notation.h"
 #include "formula/reducer.h"
+#include "formula/standard.h"
 #include "toolkit/codepage.h"
 
 namespace {
@@ -64,7 +73,47 @@ const char* failureName(formula::EvaluationFailure f) {
     return "invalid-operation";
 }
 
-std::string probeLine(const std::string& line, const formula::FrameRows& frame) {
+std::string quotedNumber(double v) {
+    if (v == 0.0) return "\"0\"";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "\"%.17g\"", v);
+    return buffer;
+}
+
+// The legacy evaluation: value or failure, and the boxes of a zero divisor.
+void evaluateLegacy(const std::string& xText, const std::string& coded,
+                    const formula::FrameRows& frame, std::string& value, std::string& error,
+                    formula::CollectingReporter& boxes) {
+    try {
+        const formula::StoredReal x = formula::readDecimal(xText);
+        formula::EvalContext ctx{boxes, frame};
+        const formula::StoredReal v = formula::EvaluateFormula(coded, x, ctx);
+        value = v.isZero() ? "\"0\"" : quotedNumber(v.toDouble());
+    } catch (const formula::EvaluationError& e) {
+        error = std::string("\"") + failureName(e.failure()) + "\"";
+    }
+}
+
+// The standard evaluation. An X that is no number has no value either.
+void evaluateStandard(const std::string& xText, const std::string& coded, std::string& value,
+                      std::string& error) {
+    const char* first = xText.data();
+    const char* last = first + xText.size();
+    if (first != last && *first == '+') ++first;
+    double x = 0.0;
+    const auto [end, ec] = std::from_chars(first, last, x);
+    const formula::standard::Value v =
+        end == last && ec == std::errc() ? formula::standard::Program(coded).evaluate(x)
+                                         : formula::standard::Value{0.0, formula::standard::Undefined::Domain};
+    if (v.defined()) {
+        value = quotedNumber(v.value);
+    } else {
+        error = "\"undefined\"";
+    }
+}
+
+std::string probeLine(const std::string& line, formula::Arithmetic arithmetic,
+                      const formula::FrameRows& frame) {
     const std::size_t tab = line.find('\t');
     const std::string xText = line.substr(0, tab);
     const std::string typed = tab == std::string::npos ? std::string() : line.substr(tab + 1);
@@ -82,19 +131,10 @@ std::string probeLine(const std::string& line, const formula::FrameRows& frame) 
     std::string error = "null";
     formula::CollectingReporter evalReporter;
     if (!checkReporter.FormulaError) {
-        try {
-            const formula::StoredReal x = formula::readDecimal(xText);
-            formula::EvalContext ctx{evalReporter, frame};
-            const formula::StoredReal v = formula::EvaluateFormula(coded, x, ctx);
-            char buffer[64];
-            if (v.isZero()) {
-                value = "\"0\"";
-            } else {
-                std::snprintf(buffer, sizeof buffer, "\"%.17g\"", v.toDouble());
-                value = buffer;
-            }
-        } catch (const formula::EvaluationError& e) {
-            error = std::string("\"") + failureName(e.failure()) + "\"";
+        if (arithmetic == formula::Arithmetic::Legacy) {
+            evaluateLegacy(xText, coded, frame, value, error, evalReporter);
+        } else {
+            evaluateStandard(xText, coded, value, error);
         }
     }
 
@@ -117,7 +157,8 @@ std::string probeLine(const std::string& line, const formula::FrameRows& frame) 
 }
 
 int usage() {
-    std::cerr << "usage: formula-probe [--origin-y N] [--area-height N]\n";
+    std::cerr << "usage: formula-probe [--arithmetic=standard|legacy] [--origin-y N] "
+                 "[--area-height N]\n";
     return 2;
 }
 
@@ -133,8 +174,17 @@ bool parseInt(const char* text, int& out) {
 
 int main(int argc, char** argv) {
     formula::FrameRows frame{240, 480};
+    formula::Arithmetic arithmetic = formula::Arithmetic::Standard;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--arithmetic=standard") {
+            arithmetic = formula::Arithmetic::Standard;
+            continue;
+        }
+        if (arg == "--arithmetic=legacy") {
+            arithmetic = formula::Arithmetic::Legacy;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         if (arg == "--origin-y") {
             if (!parseInt(argv[++i], frame.OriginY)) return usage();
@@ -149,7 +199,7 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::cout << probeLine(line, frame) << '\n';
+        std::cout << probeLine(line, arithmetic, frame) << '\n';
     }
     std::cout.flush();
     return std::cout ? 0 : 1;

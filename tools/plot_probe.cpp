@@ -1,13 +1,16 @@
 // plot-probe: runs one trace without a window and saves both drawing surfaces.
 //
 //   plot-probe --area WxH --origin X,Y --units UX,UY [--mirror] [--integer]
-//              [--line RRGGBB] [--back RRGGBB] FORMULA OUT-PREFIX
+//              [--line RRGGBB] [--back RRGGBB] [--arithmetic standard|legacy]
+//              FORMULA OUT-PREFIX
 //
 // Clears both surfaces (each the size of the area) with the background colour, paints the
 // frame, checks FORMULA (UTF-8, corrected and checked as the draw command does) and, when
 // the check found nothing, traces it at the fastest speed, once or with --mirror twice.
 // Writes OUT-PREFIX.window.bmp and OUT-PREFIX.picture.bmp (24-bit) and prints every error
-// box, one per line in UTF-8: the checker's first, then the trace's. Exits 0 when it ran,
+// box, one per line in UTF-8: the checker's first, then the trace's (the legacy arithmetic's
+// division-by-zero boxes), then the line the window shows under a curve with gaps (standard
+// arithmetic, the default), if any. Exits 0 when it ran,
 // whether or not the formula was refused; 2 for bad arguments, 1 when a file could not be
 // written.
 
@@ -47,6 +50,7 @@ struct Arguments {
     int unitX = 0, unitY = 0;
     bool mirror = false;
     bool integer = false;
+    formula::Arithmetic arithmetic = formula::Arithmetic::Standard;
     QColor line = QColor(255, 255, 0);
     QColor back = QColor(0, 0, 255);
     std::string formula;
@@ -113,6 +117,14 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             } else if (arg == "--units") {
                 units = parsePair(value, ',', 2, kLargestUnit, args.unitX, args.unitY);
                 if (!units) return std::nullopt;
+            } else if (arg == "--arithmetic") {
+                if (value == "standard") {
+                    args.arithmetic = formula::Arithmetic::Standard;
+                } else if (value == "legacy") {
+                    args.arithmetic = formula::Arithmetic::Legacy;
+                } else {
+                    return std::nullopt;
+                }
             } else if (arg == "--line" || arg == "--back") {
                 const auto color = parseColor(value);
                 if (!color) return std::nullopt;
@@ -154,7 +166,8 @@ public:
 
 int usage() {
     std::cerr << "usage: plot-probe --area WxH --origin X,Y --units UX,UY [--mirror] [--integer]\n"
-                 "                  [--line RRGGBB] [--back RRGGBB] FORMULA OUT-PREFIX\n";
+                 "                  [--line RRGGBB] [--back RRGGBB] [--arithmetic standard|legacy]\n"
+                 "                  FORMULA OUT-PREFIX\n";
     return 2;
 }
 
@@ -202,6 +215,7 @@ int main(int argc, char** argv) {
     formula::FindError(corrected, coded, checkReporter);
 
     formula::CollectingReporter traceReporter;
+    QString note;
     if (!checkReporter.FormulaError) {
         toolkit::SpinModel Countx(2, kLargestUnit, 5, args.unitX);
         toolkit::SpinModel CountY(2, kLargestUnit, 5, args.unitY);
@@ -209,9 +223,11 @@ int main(int argc, char** argv) {
         options.IntegerPartOnly = args.integer;
         options.DrawCounterpart = args.mirror;
         options.DrawSpeed = plotting::kFastestDrawSpeed;
+        options.arithmetic = args.arithmetic;
         NoWindowHost host;
         plotting::CurveTracer tracer(frame, options, surfaces, Countx, CountY, traceReporter, host);
         tracer.DrawFunction(coded, args.mirror ? 2 : 1);
+        note = plotting::UndefinedNote(tracer.summary());
     }
 
     for (const auto* reporter : {&checkReporter, &traceReporter}) {
@@ -219,6 +235,7 @@ int main(int argc, char** argv) {
             std::cout << boundary.decode(box).toStdString() << '\n';
         }
     }
+    if (!note.isEmpty()) std::cout << note.toStdString() << '\n';
     std::cout.flush();
 
     const QString prefix = QString::fromLocal8Bit(args.prefix.c_str());

@@ -1,5 +1,6 @@
 #include "window/funcform.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "toolkit/color_grid.h"
 #include "toolkit/picture_view.h"
@@ -21,10 +23,14 @@
 #include "window/form_layout.h"
 #include "window/funcform_drawing.h"
 #include "window/texts.h"
+#include "window/user_settings.h"
 
 namespace window {
 
 namespace {
+
+// Between the note line and the return button.
+constexpr int NoteGap = 12;
 
 std::unique_ptr<toolkit::Dialogs> qtDialogsUnless(toolkit::Dialogs* given) {
     if (given) return nullptr;
@@ -91,6 +97,11 @@ void TFuncForm::layOutClient() {
             widenLeftTo(anchorRight(design, PanelBGroupRight, g.funcPanelB.width()),
                         control->sizeHint().width()));
     }
+    // The note line takes the strip from its left margin to a gap before the return button,
+    // the leftmost of the group.
+    const int noteRight = FuncCloseBtn->geometry().left() - NoteGap;
+    TraceNoteLabel->setGeometry(
+        QRect(QPoint(StripMargin, 5), QPoint(std::max(noteRight, StripMargin) - 1, 29)));
     for (const auto& [control, design] : panelUItems_) {
         control->setGeometry(
             widenLeftTo(anchorRight(design, PanelUGroupRight, g.funcPanelU.width()),
@@ -138,6 +149,8 @@ void TFuncForm::FormCreate() {
     options_.ClearBeforeDraw = true;
     options_.DrawCounterpart = false;
     options_.IntegerPartOnly = false;
+    options_.arithmetic = UserSettings().arithmetic();
+    LegacyArithmeticM->setChecked(options_.arithmetic == formula::Arithmetic::Legacy);
     setCursor(Qt::ArrowCursor);
     HolFuncMClick();
 }

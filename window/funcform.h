@@ -96,6 +96,9 @@ public:
     void imgMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint pos);
     void imgMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void ColorMClick();
+    // The menu item "الحساب القديم": ticked, formulas are worked out with the first version's
+    // arithmetic from the next draw on; the choice is kept for the next run.
+    void LegacyArithmeticMClick();
     void funcColorBtnChange();
     void OpenMClick();
     void SaveMClick();
@@ -202,6 +205,9 @@ private:
     toolkit::SpinBox* DelayTimer = nullptr;
 
     QLabel* Panel1 = nullptr;
+    // The line in funcPanelB, left of its buttons, that says after a trace why the curve has
+    // gaps; hidden while it has nothing to say.
+    QLabel* TraceNoteLabel = nullptr;
 
     // The controls of the two upper strips with their places in a strip of the design width.
     std::vector<std::pair<QWidget*, QRect>> panelBItems_;
@@ -216,6 +222,7 @@ private:
     QAction* ExitM = nullptr;
     QMenu* N1 = nullptr;
     QAction* ColorM = nullptr;
+    QAction* LegacyArithmeticM = nullptr;
     QAction* HolFuncM = nullptr;
     QAction* HelpM = nullptr;
 
@@ -225,6 +232,8 @@ private:
     struct Drawing;
     std::unique_ptr<Drawing> drawing_;
     void setUpDrawing();
+    // Shows a note under the drawing area, or hides the line for an empty one.
+    void showTraceNote(const QString& note);
     // Makes the window canvas the size of funcimg1, keeping what it shows.
     void fitWindowSurface();
     // Call when funcimg1's picture was replaced (a picture opened from a file): the window

@@ -178,6 +178,11 @@ void TFuncForm::buildLowerStrips() {
         {StopDrawBtn, QRect(220, 5, 89, 25)},
         {FuncCloseBtn, QRect(20, 5, 80, 25)},
     };
+    // In the free part of the strip, on the buttons' row: it never covers the curve and
+    // leaves the drawing area its size (layOutClient places it).
+    TraceNoteLabel = named(new QLabel(funcPanelB), "TraceNoteLabel");
+    TraceNoteLabel->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    TraceNoteLabel->hide();
 
     funcPanelU = makePanel(client_, "funcPanelU");
     IsClearBtn = makeCheckBox(funcPanelU, "IsClearBtn", "مسح", true);
@@ -221,6 +226,8 @@ void TFuncForm::buildMenu() {
     N1 = named(bar->addMenu(u8("خيارات")), "N1");
     N1->menuAction()->setObjectName(QStringLiteral("N1"));
     ColorM = makeAction(N1, "ColorM", "ألوان");
+    LegacyArithmeticM = makeAction(N1, "LegacyArithmeticM", "الحساب القديم (كما في النسخة الأولى)");
+    LegacyArithmeticM->setCheckable(true);
     HolFuncM = makeAction(N1, "HolFuncM", "&حول البرنامج");
 
     // A command on the menu bar itself.
@@ -258,6 +265,9 @@ void TFuncForm::connectHandlers() {
     connect(PrintM, &QAction::triggered, this, guarded(&TFuncForm::PrintMClick));
     connect(ExitM, &QAction::triggered, this, guarded(&TFuncForm::ExitMClick));
     connect(ColorM, &QAction::triggered, this, guarded(&TFuncForm::ColorMClick));
+    // triggered, not toggled: FormCreate ticks the item from the settings without writing them.
+    connect(LegacyArithmeticM, &QAction::triggered, this,
+            guarded(&TFuncForm::LegacyArithmeticMClick));
     connect(HolFuncM, &QAction::triggered, this, guarded(&TFuncForm::HolFuncMClick));
     connect(HelpM, &QAction::triggered, this, guarded(&TFuncForm::HelpMClick));
     connectFunctionButtons();

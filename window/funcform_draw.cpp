@@ -1,5 +1,5 @@
-// The draw command, the resize handler, the unit boxes and the tracing controls of the main
-// window, and the two surfaces they paint on.
+// The draw command, the resize handler, the unit boxes, the tracing controls and the choice
+// of arithmetic of the main window, and the two surfaces they paint on.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +20,7 @@
 #include "toolkit/simple_combo.h"
 #include "toolkit/spin_box.h"
 #include "window/funcform_drawing.h"
+#include "window/user_settings.h"
 
 namespace window {
 
@@ -172,6 +173,7 @@ void TFuncForm::DrawBtnClick() {
         ~Finish() { running = false; }
     } finish{d.commandRunning};
     fitWindowSurface();
+    showTraceNote(QString());  // the last curve's note does not speak of this one
 
     StopDrawBtn->show();
     options_.StopRequested = false;
@@ -193,6 +195,7 @@ void TFuncForm::DrawBtnClick() {
     if (!reporter_.FormulaError) {
         d.mergeIntoHistory();
         d.traceCurve(options_.DrawCounterpart ? 2 : 1);
+        showTraceNote(plotting::UndefinedNote(d.tracer.summary()));
     }
 
     StopDrawBtn->hide();
@@ -229,6 +232,11 @@ void TFuncForm::Drawing::traceCurve(unsigned Passes) {
                              form.NormCheck, form.Countx, form.CountY, form.funcColorBtn,
                              form.N3->menuAction(), form.N1->menuAction(), form.HelpM});
     tracer.DrawFunction(CodedFormula, Passes);
+}
+
+void TFuncForm::showTraceNote(const QString& note) {
+    TraceNoteLabel->setText(note);
+    TraceNoteLabel->setVisible(!note.isEmpty());
 }
 
 // ---- Resizing ----
@@ -290,6 +298,14 @@ void TFuncForm::NatherBtnClick() {
 
 void TFuncForm::DelayTimerChange() {
     drawing_->traceControls.DelayTimerChange();
+}
+
+// Nothing is redrawn: the curve on the area stays as it was worked out, and the next draw
+// command uses the arithmetic chosen now.
+void TFuncForm::LegacyArithmeticMClick() {
+    options_.arithmetic = LegacyArithmeticM->isChecked() ? formula::Arithmetic::Legacy
+                                                         : formula::Arithmetic::Standard;
+    UserSettings().setArithmetic(options_.arithmetic);
 }
 
 void TFuncForm::DrawBtnMouseDown() {

@@ -44,6 +44,9 @@ constexpr char SqrtTip[] = "جذر(س) تعني الجذر التربيعي لـ
 constexpr char DrawTip[] = "رسم الدالة المكتوبة في مربع الصيغة (Enter في مربع الصيغة).";
 constexpr char StopTip[] = "وقف رسم الدالة (Esc).";
 constexpr char CloseTip[] = "الخروج من البرنامج (Ctrl+Q).";
+constexpr char NoteTip[] =
+    "حيث لا تكون الدالة معرّفة (قسمة على الصفر، لغ(س) عند س <= 0، جذر عدد سالب) "
+    "يترك الخط فراغاً، وينبه هذا السطر إلى ذلك بعد الرسم.";
 
 constexpr char ClearTip[] =
     "وضع إشارة عند(مسح) تؤدي إلى مسح الشاشة عند بداية رسم الدالة، "
@@ -81,14 +84,15 @@ void TFuncForm::addShortcutsAndTooltips() {
         QWidget* control;
         const char* tip;
     } tips[] = {
-        {ArabLabel1, FormulaTip}, {FuncList1, FormulaTip}, {funcRadioGroup1, FamousTip},
-        {SinBtn, SinTip},         {CosBtn, CosTip},        {TanBtn, TanTip},
-        {LogBtn, LogTip},         {AbsBtn, AbsTip},        {ExpBtn, ExpTip},
-        {arctanbtn, ArctanTip},   {sqrtbtn, SqrtTip},      {DrawBtn, DrawTip},
-        {StopDrawBtn, StopTip},   {FuncCloseBtn, CloseTip}, {IsClearBtn, ClearTip},
-        {CheckBox1, IntegerTip},  {NatherBtn, CounterpartTip}, {NormCheck, EqualUnitsTip},
-        {xlabel, UnitXTip},       {Countx, UnitXTip},      {YLabel, UnitYTip},
-        {CountY, UnitYTip},       {Label1, SpeedTip},      {DelayTimer, SpeedTip},
+        {ArabLabel1, FormulaTip},   {FuncList1, FormulaTip},  {funcRadioGroup1, FamousTip},
+        {SinBtn, SinTip},           {CosBtn, CosTip},         {TanBtn, TanTip},
+        {LogBtn, LogTip},           {AbsBtn, AbsTip},         {ExpBtn, ExpTip},
+        {arctanbtn, ArctanTip},     {sqrtbtn, SqrtTip},       {DrawBtn, DrawTip},
+        {StopDrawBtn, StopTip},     {FuncCloseBtn, CloseTip}, {TraceNoteLabel, NoteTip},
+        {IsClearBtn, ClearTip},     {CheckBox1, IntegerTip},  {NatherBtn, CounterpartTip},
+        {NormCheck, EqualUnitsTip}, {xlabel, UnitXTip},       {Countx, UnitXTip},
+        {YLabel, UnitYTip},         {CountY, UnitYTip},       {Label1, SpeedTip},
+        {DelayTimer, SpeedTip},
     };
     for (const auto& [control, tip] : tips) control->setToolTip(u8(tip));
 }

@@ -5,6 +5,7 @@
 #include "desktop/app_icon.h"
 #include "toolkit/application.h"
 #include "window/funcform.h"
+#include "window/user_settings.h"
 
 int main(int argc, char* argv[]) {
     const QString noDisplay = toolkit::missingDisplayReason();
@@ -15,6 +16,9 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     toolkit::setUpArabicApplication(app);
+    // The user's settings are filed under this organisation and the application name
+    // setUpArabicApplication gave (window/user_settings.h).
+    QApplication::setOrganizationName(QLatin1String(window::SettingsOrganization));
     // The desktop matches the window to the installed desktop entry by this name (on
     // Wayland, its app id) and shows the program's icon on its task bar button.
     QGuiApplication::setDesktopFileName(QLatin1String(desktop::ApplicationId));

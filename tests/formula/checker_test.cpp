@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     Valid, FindError,
     ::testing::Values(CheckCase{"جـا(س)+2", {}}, CheckCase{"جـا(جـا(س))", {}},
                       CheckCase{"2*س^2+3*س-1", {}}, CheckCase{"لـغ(|||(س)+1)\\(س^2+1)", {}},
-                      CheckCase{"-[س]+{2}", {}}, CheckCase{"2+", {}}, CheckCase{".5+5.", {}}));
+                      CheckCase{"-[س]+{2}", {}}, CheckCase{".5+5.", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Brackets, FindError,
@@ -88,6 +88,25 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"*2", {"لا يوجد عدد قبل العملية"}},
         CheckCase{"(^2)", {"لا يوجد عدد قبل العملية"}},
         CheckCase{"[\\2]", {"لا يوجد عدد قبل العملية"}}));
+
+const std::string kNoNumberAfter = "لا يوجد عدد بعد العملية";
+const std::string kEmptyBrackets = "لا يوجد شيء بين القوسين";
+
+// Missing operands come after every other finding, left to right, one box each.
+INSTANTIATE_TEST_SUITE_P(
+    MissingOperands, FindError,
+    ::testing::Values(
+        CheckCase{"س+", {kNoNumberAfter}}, CheckCase{"-", {kNoNumberAfter}},
+        CheckCase{"2*س^", {kNoNumberAfter}}, CheckCase{"1\\", {kNoNumberAfter}}, CheckCase{"1+\\", {kTwoOperators, kNoNumberAfter}},
+        CheckCase{"*", {"لا يوجد عدد قبل العملية", kNoNumberAfter}},
+        CheckCase{"جتا()", {kEmptyBrackets}}, CheckCase{"[]", {kEmptyBrackets}},
+        CheckCase{"()+{}-", {kEmptyBrackets, kEmptyBrackets, kNoNumberAfter}},
+        // an operator before a closing bracket already has its own box
+        CheckCase{"(س+)", {kOperatorBeforeClose}},
+        CheckCase{"(س+)*", {kOperatorBeforeClose, kNoNumberAfter}},
+        CheckCase{"{)", {"يوجد \")\" مفقود", "يوجد \"{\" مفقود", kEmptyBrackets}},
+        // a check that stopped early adds none
+        CheckCase{"ب+", {"في الصيغة يوجد بـ "}}));
 
 TEST(FindError, HandsOutTheCodedFormula) {
     std::string coded;

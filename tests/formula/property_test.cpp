@@ -8,6 +8,7 @@
 #include "formula/checker.h"
 #include "formula/errors.h"
 #include "formula/reducer.h"
+#include "formula/standard.h"
 #include "test_text.h"
 
 namespace {
@@ -24,13 +25,24 @@ TEST(CheckedFormulas, EvaluateWithoutIllFormedText) {
     const double xs[] = {0, 1, -2.5, 0.125, 17, -1e6};
 
     int passed = 0;
-    for (int n = 0; n < 200'000; ++n) {
+    for (int n = 0; n < 250'000; ++n) {
         std::string text;
         for (int k = length(random); k > 0; --k) text += pieces[pick(random)];
         formula::CollectingReporter checker;
         std::string coded;
         if (formula::FindError(text, coded, checker)) continue;
         ++passed;
+        // Every formula the checker passes is one of the standard grammar, and its prepared
+        // form agrees with the plain walk.
+        const formula::standard::Program program(coded);
+        for (const double x : xs) {
+            const formula::standard::Value plain = formula::standard::evaluatePlain(coded, x);
+            EXPECT_NE(plain.undefined, formula::standard::Undefined::Malformed)
+                << formula_test::utf8(coded);
+            const formula::standard::Value prepared = program.evaluate(x);
+            EXPECT_EQ(prepared.undefined, plain.undefined) << formula_test::utf8(coded) << " at " << x;
+            EXPECT_EQ(prepared.value, plain.value) << formula_test::utf8(coded) << " at " << x;
+        }
         for (const double x : xs) {
             formula::CollectingReporter reporter;
             formula::EvalContext ctx{reporter, {}};

@@ -3,10 +3,19 @@
 // check) and is evaluated at X and at a few fixed values, by the text reducer and by the
 // prepared formula, which must agree bit for bit. Short texts are also evaluated without the
 // check, to make sure no text at all can crash or hang the reducer.
+//
+// The same texts are evaluated in the standard arithmetic, by the plain walk and by the
+// prepared program, at the same values as doubles, at X read as a double (which may be
+// infinite or NaN), and at a few doubles the legacy values cannot hold (-0, infinities,
+// NaN, the largest and the smallest): both must give the same value bits and the same
+// reason for having none; and a formula the checker passes must be one the standard grammar
+// reads.
 
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +27,7 @@
 #include "formula/errors.h"
 #include "formula/notation.h"
 #include "formula/reducer.h"
+#include "formula/standard.h"
 
 namespace {
 
@@ -52,6 +62,18 @@ void evaluateBothWays(const std::string& coded, const std::vector<formula::Store
     }
 }
 
+void evaluateStandardBothWays(const std::string& coded, const std::vector<double>& xs) {
+    const formula::standard::Program program(coded);
+    for (const double x : xs) {
+        const formula::standard::Value plain = formula::standard::evaluatePlain(coded, x);
+        const formula::standard::Value prepared = program.evaluate(x);
+        const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+        if (plain.undefined != prepared.undefined || bits(plain.value) != bits(prepared.value)) {
+            __builtin_trap();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +98,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool refused = formula::FindError(typed, coded, checker);
     if (refused != !checker.boxes.empty()) __builtin_trap();
 
-    if (!refused || coded.size() <= 300) evaluateBothWays(coded, xs);
+    if (!refused || coded.size() <= 300) {
+        evaluateBothWays(coded, xs);
+
+        std::vector<double> doubles;
+        for (const formula::StoredReal x : xs) doubles.push_back(x.toDouble());
+        double typedX = 0.0;
+        const std::from_chars_result read =
+            std::from_chars(xText.data(), xText.data() + xText.size(), typedX);
+        if (read.ec == std::errc{}) doubles.push_back(typedX);
+        using limits = std::numeric_limits<double>;
+        for (const double v : {-0.0, limits::infinity(), -limits::infinity(), limits::quiet_NaN(),
+                               limits::max(), -limits::max(), limits::denorm_min()}) {
+            doubles.push_back(v);
+        }
+        evaluateStandardBothWays(coded, doubles);
+        // Every formula the checker passes is one the standard grammar reads.
+        if (!refused && formula::standard::evaluatePlain(coded, 0.0).undefined ==
+                            formula::standard::Undefined::Malformed) {
+            __builtin_trap();
+        }
+    }
     return 0;
 }

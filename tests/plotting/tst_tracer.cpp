@@ -62,6 +62,8 @@ struct Trace {
           tracer(scene.frame, options, scene.surfaces, Countx, CountY, reporter,
                  customHost ? *customHost : host) {
         reporter.tracer = &tracer;
+        // The tests below that do not say otherwise pin the first version's arithmetic.
+        options.arithmetic = formula::Arithmetic::Legacy;
     }
 
     const std::vector<TraceSample>& run(const char* typed, unsigned passes = 1) {
@@ -128,6 +130,10 @@ private slots:
     void stopButtonEndsASlowTrace();
     void secondTraceIgnoredWhileOneRuns();
     void controlHandlers();
+    void standardGapsPolesAndNotes_data();
+    void standardGapsPolesAndNotes();
+    void standardParabolaOpensDownwards();
+    void standardWholeNumberSteps();
 };
 
 // Area 615 x 473, origin (307, 236), units of 40; the formulas are constants, sampled at the
@@ -474,6 +480,112 @@ void TestTracer::controlHandlers() {
     controls.StopDrawBtnMouseDown();  // the button hides: its click would never come
     QVERIFY(options.StopRequested);
     QCOMPARE(shown, (std::vector<bool>{true, false}));
+}
+
+// In the standard arithmetic a column without a value is a gap and no box; a pole between two
+// columns leaves the curve open, a steep continuous crossing does not; the summary says why.
+void TestTracer::standardGapsPolesAndNotes_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QList<int>>("gapColumns");     // columns without a row (all of them listed)
+    QTest::addColumn<QList<int>>("brokenColumns");  // columns not joined to the one before
+    QTest::addColumn<QString>("note");
+
+    const QString general = QStringLiteral("الدالة غير معرّفة عند بعض قيم س");
+    QList<int> leftHalf;
+    for (int c = 0; c <= 200; ++c) leftHalf << c;  // x <= 0 at 40 pixels per unit from 200
+    // At 400 x 300, origin (200, 150), 40 px per unit: x = (column - 200) / 40.
+    QTest::newRow("1\\س: a gap at x = 0") << "1\\س" << QList<int>{200} << QList<int>{}
+                                         << QStringLiteral("قسمة على الصفر عند بعض قيم س");
+    QTest::newRow("لـغ(س): nothing left of the axis")
+        << "لـغ(س)" << leftHalf << QList<int>{} << general;
+    QTest::newRow("جذر(-س): only left of the axis") << "جذر(-س)" << [] {
+        QList<int> right;
+        for (int c = 201; c <= 400; ++c) right << c;
+        return right;
+    }() << QList<int>{} << general;
+    // ±π/2 and ±3π/2 lie between columns 137|138, 262|263, 11|12 and 388|389.
+    QTest::newRow("ظـا(س): open at its four poles")
+        << "ظـا(س)" << QList<int>{} << QList<int>{12, 138, 263, 389} << QString();
+    // 1000*س-12.5 runs from row 650 (below) at column 200 to row -350 (above) at 201.
+    QTest::newRow("1000*س-12.5: steep but joined") << "1000*س-12.5" << QList<int>{}
+                                                   << QList<int>{} << QString();
+    QTest::newRow("mixed causes name no division")
+        << "1\\س+لـغ(س)" << leftHalf << QList<int>{} << general;
+}
+
+void TestTracer::standardGapsPolesAndNotes() {
+    QFETCH(QString, formula);
+    QFETCH(QList<int>, gapColumns);
+    QFETCH(QList<int>, brokenColumns);
+    QFETCH(QString, note);
+
+    Trace t(400, 300, 200, 150, 40, 40);
+    t.options.arithmetic = formula::Arithmetic::Standard;
+    const QByteArray typed = formula.toUtf8();
+    const auto& samples = t.run(typed.constData());
+    QCOMPARE(samples.size(), std::size_t(401));
+    QList<int> gaps, broken;
+    for (const TraceSample& s : samples) {
+        if (!s.row) gaps << s.column;
+        if (s.broken) broken << s.column;
+    }
+    QCOMPARE(gaps, gapColumns);
+    QCOMPARE(broken, brokenColumns);
+    QVERIFY(t.reporter.boxes.empty());
+    QCOMPARE(t.tracer.summary().undefinedSamples, int(gapColumns.size()));
+    QCOMPARE(plotting::UndefinedNote(t.tracer.summary()), note);
+
+    // No column is painted from top to bottom: a pole draws no line across the area.
+    const auto pixels = t.curvePixels();
+    for (int column = 0; column < 400; ++column) {
+        const auto inColumn = std::count_if(pixels.begin(), pixels.end(),
+                                            [&](const auto& p) { return p.first == column; });
+        if (formula.startsWith(QStringLiteral("1000")) && (column == 200 || column == 201)) {
+            continue;
+        }
+        QVERIFY2(inColumn < 290, qPrintable(QStringLiteral("column %1").arg(column)));
+    }
+    if (formula.startsWith(QStringLiteral("1000"))) {
+        // The steep crossing is drawn through the whole height.
+        for (int row = 0; row < 300; ++row) {
+            QVERIFY2(pixels.count({200, row}) || pixels.count({201, row}),
+                     qPrintable(QStringLiteral("row %1").arg(row)));
+        }
+    }
+}
+
+void TestTracer::standardParabolaOpensDownwards() {
+    Trace t(400, 300, 200, 150, 40, 40);
+    t.options.arithmetic = formula::Arithmetic::Standard;
+    t.run("1-س^2");
+    QCOMPARE(t.rowAt(200), std::optional<int>(110));  // (0, 1)
+    QCOMPARE(t.rowAt(240), std::optional<int>(150));  // (1, 0)
+    QCOMPARE(t.rowAt(160), std::optional<int>(150));  // (-1, 0)
+    QCOMPARE(t.rowAt(280), std::optional<int>(270));  // (2, -3)
+    // x carries every bit: it is not cut to two decimals, so the line has no steps (at 128
+    // pixels per unit every column's x and row are exact binary fractions).
+    Trace fine(400, 300, 0, 150, 128, 128);
+    fine.options.arithmetic = formula::Arithmetic::Standard;
+    fine.run("س");
+    for (int column = 0; column <= 150; ++column) {
+        QCOMPARE(fine.rowAt(column), std::optional<int>(150 - column));
+    }
+    // The mirror pass negates the value.
+    Trace mirror(400, 300, 200, 150, 40, 40);
+    mirror.options.arithmetic = formula::Arithmetic::Standard;
+    mirror.run("1-س^2", 2);
+    QCOMPARE(mirror.rowAt(200, 2), std::optional<int>(190));
+}
+
+void TestTracer::standardWholeNumberSteps() {
+    Trace t(400, 300, 200, 150, 40, 40);
+    t.options.arithmetic = formula::Arithmetic::Standard;
+    t.options.IntegerPartOnly = true;
+    t.run("س\\2");
+    QCOMPARE(t.rowAt(200), std::optional<int>(150));  // 0
+    QCOMPARE(t.rowAt(279), std::optional<int>(150));  // 0.9875 -> 0
+    QCOMPARE(t.rowAt(280), std::optional<int>(110));  // 1
+    QCOMPARE(t.rowAt(199), std::optional<int>(190));  // -0.0125 -> -1
 }
 
 QTEST_MAIN(TestTracer)

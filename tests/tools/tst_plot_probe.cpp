@@ -53,13 +53,14 @@ public:
     void handleInput() override {}
 };
 
-// What plot-probe should produce, made here with the libraries: the surfaces and the boxes.
+// What plot-probe should produce, made here with the libraries: the surfaces, the boxes and
+// the note under a curve with gaps.
 struct Expected {
     QImage window, picture;
-    QStringList boxes;
+    QStringList lines;
 };
 
-Expected reference(const QString& typed, bool mirror, bool integer) {
+Expected reference(const QString& typed, bool mirror, bool integer, formula::Arithmetic arithmetic) {
     test::Scene scene(615, 473, 307, 236, 40, 40);
     plotting::DrawLines(scene.frame, scene.surfaces);
     formula::Text text = formula::cp1256FromUtf8(typed.toStdString());
@@ -67,20 +68,24 @@ Expected reference(const QString& typed, bool mirror, bool integer) {
     if (!text.empty() && text.back() == formula::ch::Tatweel) text.pop_back();
     formula::CollectingReporter check, trace;
     formula::Text coded;
+    QString note;
     if (!formula::FindError(text, coded, check)) {
         toolkit::SpinModel Countx(2, 240, 5, 40), CountY(2, 240, 5, 40);
         plotting::TraceOptions options;
         options.IntegerPartOnly = integer;
+        options.arithmetic = arithmetic;
         NoPause host;
         plotting::CurveTracer tracer(scene.frame, options, scene.surfaces, Countx, CountY, trace,
                                      host);
         tracer.DrawFunction(coded, mirror ? 2 : 1);
+        note = plotting::UndefinedNote(tracer.summary());
     }
     Expected e{scene.windowImage, scene.pictureImage, {}};
     for (const auto* r : {&check, &trace}) {
         for (const auto& box : r->boxes)
-            e.boxes << QString::fromStdString(formula::utf8FromCp1256(box));
+            e.lines << QString::fromStdString(formula::utf8FromCp1256(box));
     }
+    if (!note.isEmpty()) e.lines << note;
     return e;
 }
 
@@ -106,13 +111,26 @@ void TestPlotProbe::writesBothSurfaces_data() {
     QTest::addColumn<bool>("mirror");
     QTest::addColumn<bool>("integer");
     QTest::addColumn<int>("boxes");
-    QTest::newRow("sine") << "جـا(س)" << false << false << 0;
-    QTest::newRow("mirror image") << "س" << true << false << 0;
-    QTest::newRow("whole numbers") << "س" << false << true << 0;
-    QTest::newRow("short form, trailing tatweel") << "ي(س)ـ" << false << false << 0;
-    QTest::newRow("division by the variable, both passes") << "1\\س" << true << false << 2;
-    QTest::newRow("refused: two operators") << "1+*" << false << false << 1;
-    QTest::newRow("refused: empty") << "" << false << false << 1;
+    QTest::addColumn<QString>("arithmetic");  // the option's value; empty: not given
+    QTest::addColumn<bool>("note");           // a line under a curve with gaps
+    const QString legacy = QStringLiteral("legacy");
+    QTest::newRow("sine") << "جـا(س)" << false << false << 0 << legacy << false;
+    QTest::newRow("mirror image") << "س" << true << false << 0 << legacy << false;
+    QTest::newRow("whole numbers") << "س" << false << true << 0 << legacy << false;
+    QTest::newRow("short form, trailing tatweel") << "ي(س)ـ" << false << false << 0 << legacy << false;
+    QTest::newRow("division by the variable, both passes")
+        << "1\\س" << true << false << 2 << legacy << false;
+    QTest::newRow("refused: two operators, operator last")
+        << "1+*" << false << false << 2 << legacy << false;
+    QTest::newRow("refused: empty") << "" << false << false << 1 << legacy << false;
+    // The standard arithmetic is the default.
+    QTest::newRow("standard: parabola") << "1-س^2" << false << false << 0 << QString() << false;
+    QTest::newRow("standard: parabola, named")
+        << "1-س^2" << true << true << 0 << QStringLiteral("standard") << false;
+    QTest::newRow("standard: division by the variable, no box")
+        << "1\\س" << true << false << 0 << QString() << true;
+    QTest::newRow("standard: refused: operator last") << "س+" << false << false << 1 << QString()
+                                                     << false;
 }
 
 void TestPlotProbe::writesBothSurfaces() {
@@ -120,20 +138,27 @@ void TestPlotProbe::writesBothSurfaces() {
     QFETCH(bool, mirror);
     QFETCH(bool, integer);
     QFETCH(int, boxes);
+    QFETCH(QString, arithmetic);
+    QFETCH(bool, note);
     QTemporaryDir dir;
     const QString prefix = dir.filePath("out");
     QStringList args = kFrame;
     if (mirror) args << "--mirror";
     if (integer) args << "--integer";
+    if (!arithmetic.isEmpty()) args << "--arithmetic" << arithmetic;
     args << formula << prefix;
 
     const Run run = runProbe(args);
     QCOMPARE(run.exitCode, 0);
 
-    const Expected expected = reference(formula, mirror, integer);
-    QCOMPARE(run.lines, expected.boxes);
-    QCOMPARE(run.lines.size(), boxes);
-    for (const QString& line : run.lines) QVERIFY(line.startsWith(QStringLiteral("خطأ")));
+    const Expected expected = reference(formula, mirror, integer,
+                                        arithmetic == QStringLiteral("legacy")
+                                            ? formula::Arithmetic::Legacy
+                                            : formula::Arithmetic::Standard);
+    QCOMPARE(run.lines, expected.lines);
+    QCOMPARE(run.lines.size(), boxes + (note ? 1 : 0));
+    for (int i = 0; i < boxes; ++i) QVERIFY(run.lines[i].startsWith(QStringLiteral("خطأ")));
+    if (note) QCOMPARE(run.lines.back(), QStringLiteral("قسمة على الصفر عند بعض قيم س"));
 
     for (const auto& [suffix, image] : {std::pair{".window.bmp", &expected.window},
                                         std::pair{".picture.bmp", &expected.picture}}) {
@@ -192,6 +217,9 @@ void TestPlotProbe::badArguments_data() {
                                                      << "q");
     QTest::newRow("option without its value") << (QStringList(ok) << "p"
                                                                   << "--back");
+    QTest::newRow("unknown arithmetic") << (QStringList(ok) << "--arithmetic"
+                                                            << "exact"
+                                                            << "p");
 }
 
 void TestPlotProbe::badArguments() {

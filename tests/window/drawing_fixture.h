@@ -174,12 +174,14 @@ public:
 // Both surfaces as they should be: starts from copies of what the window shows, then
 // repeats, through the plotting layer, the steps the window is expected to take. Its
 // canvases start as the window's do (copy mode, black pen, white brush), so a reference
-// built before the window's first draw follows the window step by step.
+// built before the window's first draw follows the window step by step. It traces with the
+// arithmetic the fixture asked for.
 class Reference {
 public:
     explicit Reference(const FormFixture& f)
         : window(windowCanvas(f).convertToFormat(QImage::Format_RGB32)),
-          picture(pictureCanvas(f).convertToFormat(QImage::Format_RGB32)) {}
+          picture(pictureCanvas(f).convertToFormat(QImage::Format_RGB32)),
+          arithmetic_(f.arithmetic) {}
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
 
@@ -197,6 +199,7 @@ public:
         plotting::GraphFrame traced = frame;
         plotting::TraceOptions options;
         options.IntegerPartOnly = integerPartOnly;
+        options.arithmetic = arithmetic_;
         toolkit::SpinModel Countx(2, 240, 5, frame.UnitX);
         toolkit::SpinModel CountY(2, 240, 5, frame.UnitY);
         formula::CollectingReporter reporter;
@@ -213,6 +216,7 @@ public:
     QImage picture;
 
 private:
+    formula::Arithmetic arithmetic_;
     toolkit::Canvas windowCanvas_{&window};
     toolkit::Canvas pictureCanvas_{&picture};
     plotting::Surfaces surfaces{windowCanvas_, pictureCanvas_};

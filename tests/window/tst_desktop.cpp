@@ -376,9 +376,9 @@ void TestDesktop::everyControlOfThePanelsHasATooltip() {
             ++controls;
         }
     }
-    // The formula label, list and group, eight functions; three buttons; four check boxes,
-    // three labels and three unit and speed boxes.
-    QCOMPARE(controls, 11 + 3 + 10);
+    // The formula label, list and group, eight functions; three buttons and the note line;
+    // four check boxes, three labels and three unit and speed boxes.
+    QCOMPARE(controls, 11 + 4 + 10);
 }
 
 QTEST_MAIN(TestDesktop)

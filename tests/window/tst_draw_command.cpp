@@ -299,6 +299,11 @@ void TestDrawCommand::faultyFormula_data() {
         << u("جتا  س") << true << QStringList{u("خطأفي الصيغة يوجد  ـ ")} << u("جتا  س ـ");
     QTest::newRow("two operators, not cleared")
         << u("س+*2") << false << QStringList{u("خطأيوجد عمليتان")} << u("س+*2 ـ");
+    QTest::newRow("operator at the end") << u("س+") << true
+                                         << QStringList{u("خطألا يوجد عدد بعد العملية")}
+                                         << u("س+ ـ");
+    QTest::newRow("nothing between a function's brackets")
+        << u("جتا()") << true << QStringList{u("خطألا يوجد شيء بين القوسين")} << u("جتا() ـ");
 }
 
 // A refused formula: its boxes, the cleared picture, the title; no curve, no history.

@@ -354,6 +354,10 @@ void TestFuncForm::menu_data() {
                             << "N1"
                             << "ألوان"
                             << "";
+    QTest::newRow("LegacyArithmeticM") << "LegacyArithmeticM"
+                                       << "N1"
+                                       << "الحساب القديم (كما في النسخة الأولى)"
+                                       << "";
     QTest::newRow("HolFuncM") << "HolFuncM"
                               << "N1"
                               << "&حول البرنامج"
@@ -394,7 +398,7 @@ void TestFuncForm::menu() {
     const QStringList expected =
         menu == QLatin1String("N3")
             ? QStringList{"OpenM", "SaveM", "SaveAsM", "PrintM", "N5", "ExitM"}
-            : QStringList{"ColorM", "HolFuncM"};
+            : QStringList{"ColorM", "LegacyArithmeticM", "HolFuncM"};
     QCOMPARE(order, expected);
 }
 

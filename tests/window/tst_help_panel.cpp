@@ -15,7 +15,7 @@ using window::TFuncForm;
 
 namespace {
 
-// Lines 6 to 50 of the help text, as they must read; the spaces at the start and end of
+// Lines 6 to 59 of the help text, as they must read; the spaces at the start and end of
 // some lines belong to them.
 struct HelpLine {
     int number;
@@ -45,28 +45,37 @@ const HelpLine kLines[] = {
     {26, "    3- الرفع لأس."},
     {27, "    4- الضرب والقسمة "},
     {28, "    5- الجمع والطرح."},
-    {29, " وعند تساوي صيغتين في الدالة من حيث الدرجة فإن البرنامج يوجد"},
-    {30, "الصيغة التي على اليمين ثم التي على اليسار."},
-    {31, ""},
-    {32, "أمثلة:"},
-    {33, "2^3+1    تساوي 9  (حسب الأس أولاً)."},
-    {34, "2^(3+1)  تساوي 16 ( فك القوس أولاً)."},
-    {35, "جتا س    عبارة خاطئة والصحيح هو استخدام الأقواس بالشكل جتا(س)."},
-    {36, ""},
-    {37, "ملاحظة:!!!"},
-    {38, "  *  يمكن باستخدام الفأرة تغيير المركز  (نقطة تقاطع المحورين)"},
-    {39, "  *  كما يمكن تغيي طول الوحدة وذلك بالوقوف على نهاية الوحدة الخط الصغير "},
-    {40, "    الأفقي أو الرأسي فيظهر سهم الفأرة بشكل سهم مزدوج وعنها يمكن أن نسحب"},
-    {41, "    الفأرة(بالضغط المستمر)لتغيير طول وحدة الرسم."},
-    {42, "  * وضع إشارة عند(صحيح) تؤدي إلى رسم الجزء الصحيح من الدالة."},
-    {43, "  * وضع إشارة عند(مسح ) تؤدي إلى مسح الشاشة عند بداية رسم الدالة"},
-    {44, "    وعدم وجود الإشارة يؤدي إلى رسم الدوال فوق بعض."},
-    {45, "  * وضع إشارة عند(نظير) تؤدي إلى رسم التابع ونظيره."},
-    {46, "  * وضع إشارة عند(نظامية) يؤدي إلى جعل طول وحدة س تساوي طول وحدة ع"},
-    {47, "    وعند تغيير طول وحدة تتغير الوحدة الأخرى معها،"},
-    {48, "    وعدم وجود إشارة يؤدي إلى تغيير كل وحدة بشكل مستقل عن الأخرى."},
-    {49, "  * السرعة : تحدد سرعة رسم الدالة."},
-    {50, ""},
+    {29, "وللبرنامج طريقتان في حساب الصيغ:"},
+    {30, "  * الحساب العادي (المعتمد): حسب أولوية الرياضيات المعروفة،"},
+    {31, "    وعند تساوي عمليتين في الدرجة تحسب التي على اليسار أولاً (8\\4\\2 تساوي 1)،"},
+    {32, "    إلا الرفع لأس فالتي على اليمين أولاً (2^3^2 تساوي 512)،"},
+    {33, "    والإشارة قبل القوة تشملها كلها (-2^2 تساوي -4)، والقيم بدقة الحاسوب الكاملة."},
+    {34, "    وحيث لا تكون الدالة معرّفة (قسمة على الصفر، لغ(س) عند س <= 0،"},
+    {35, "    جذر(س) عند س < 0) يترك الخط فراغاً، ويظهر تحت الرسم سطر ينبه إلى ذلك."},
+    {36, "  * الحساب القديم (كما في النسخة الأولى)، يُختار من قائمة (خيارات)"},
+    {37, "    لرسم الصور القديمة كما هي: تفك الأقواس أولاً، ثم ^ ثم * ثم \\ ثم - ثم +"},
+    {38, "    كل منها من اليمين إلى اليسار، وتكتب كل قيمة بمنزلتين عشريتين،"},
+    {39, "    فتكون 1+2*(3+1) تساوي 12، والقسمة على الصفر تظهر رسالة خطأ وتعطي 300."},
+    {40, ""},
+    {41, "أمثلة:"},
+    {42, "2^3+1    تساوي 9  (حسب الأس أولاً)."},
+    {43, "2^(3+1)  تساوي 16 ( فك القوس أولاً)."},
+    {44, "جتا س    عبارة خاطئة والصحيح هو استخدام الأقواس بالشكل جتا(س)."},
+    {45, ""},
+    {46, "ملاحظة:!!!"},
+    {47, "  *  يمكن باستخدام الفأرة تغيير المركز  (نقطة تقاطع المحورين)"},
+    {48, "  *  كما يمكن تغيي طول الوحدة وذلك بالوقوف على نهاية الوحدة الخط الصغير "},
+    {49, "    الأفقي أو الرأسي فيظهر سهم الفأرة بشكل سهم مزدوج وعنها يمكن أن نسحب"},
+    {50, "    الفأرة(بالضغط المستمر)لتغيير طول وحدة الرسم."},
+    {51, "  * وضع إشارة عند(صحيح) تؤدي إلى رسم الجزء الصحيح من الدالة."},
+    {52, "  * وضع إشارة عند(مسح ) تؤدي إلى مسح الشاشة عند بداية رسم الدالة"},
+    {53, "    وعدم وجود الإشارة يؤدي إلى رسم الدوال فوق بعض."},
+    {54, "  * وضع إشارة عند(نظير) تؤدي إلى رسم التابع ونظيره."},
+    {55, "  * وضع إشارة عند(نظامية) يؤدي إلى جعل طول وحدة س تساوي طول وحدة ع"},
+    {56, "    وعند تغيير طول وحدة تتغير الوحدة الأخرى معها،"},
+    {57, "    وعدم وجود إشارة يؤدي إلى تغيير كل وحدة بشكل مستقل عن الأخرى."},
+    {58, "  * السرعة : تحدد سرعة رسم الدالة."},
+    {59, ""},
 };
 
 QAction* helpCommand(const TFuncForm& form) {
@@ -182,9 +191,9 @@ void TestHelpPanel::lines() {
     FormFixture f;
     f.create();
     auto* help = f.find<QTextEdit>("ArText");
-    QCOMPARE(help->document()->blockCount(), 50);
+    QCOMPARE(help->document()->blockCount(), 59);
     const QStringList lines = help->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 50);
+    QCOMPARE(lines.size(), 59);
     QCOMPARE(lines[number - 1], text);
 }
 
@@ -248,7 +257,7 @@ void TestHelpPanel::blueRightAlignedText() {
 
     // Short lines, long lines and lines with leading spaces all end at the right margin.
     const qreal right = document->textWidth() - document->documentMargin();
-    for (int number : {6, 18, 19, 24, 33, 37, 49}) {
+    for (int number : {6, 18, 19, 24, 31, 42, 46, 58}) {
         const QTextBlock block = document->findBlockByNumber(number - 1);
         const QTextLayout* layout = block.layout();
         QVERIFY(layout && layout->lineCount() >= 1);
@@ -278,10 +287,10 @@ void TestHelpPanel::wrapsAndScrolls() {
     QTRY_COMPARE(help->geometry(), f.find<QWidget>("funcimg1")->geometry());
 
     // A narrow panel: long lines go on below, and nothing runs off to the side.
-    const QTextBlock longest = help->document()->findBlockByNumber(35 - 1);
+    const QTextBlock longest = help->document()->findBlockByNumber(44 - 1);
     QVERIFY(longest.layout()->lineCount() >= 2);
     QCOMPARE(help->horizontalScrollBar()->maximum(), 0);
-    // Fifty lines are taller than the panel: the vertical scroll bar is there and works.
+    // Fifty-nine lines are taller than the panel: the vertical scroll bar is there and works.
     QScrollBar* scroll = help->verticalScrollBar();
     QVERIFY(scroll->isVisible());
     QVERIFY(scroll->maximum() > 0);
@@ -307,7 +316,7 @@ void TestHelpPanel::ordinaryTextBox() {
         QApplication::sendEvent(help, &press);
     }
     QVERIFY(help->toPlainText().startsWith(QStringLiteral("مرحبا ")));
-    QCOMPARE(help->document()->blockCount(), 50);
+    QCOMPARE(help->document()->blockCount(), 59);
 }
 
 QTEST_MAIN(TestHelpPanel)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "formula/standard.h"
+
+namespace window {
+
+// The organisation name the user's settings are filed under; main() sets it on the
+// application, beside the application name toolkit::setUpArabicApplication gives. On Linux
+// the settings then live in ~/.config/zulvano/zulvano.conf.
+inline constexpr char SettingsOrganization[] = "zulvano";
+
+// The choices that last from one run to the next, kept by QSettings in the user's own
+// settings (native format). This class alone knows their keys and their defaults; the colour
+// grid keeps its own file, colors.yyy.
+//
+//     key          values                 default
+//     arithmetic   "standard", "legacy"   standard
+//
+// A value this version does not know (a damaged or hand-edited file) reads as the default.
+// A choice that cannot be written is simply not remembered: the program works on with it.
+class UserSettings {
+public:
+    formula::Arithmetic arithmetic() const;
+    void setArithmetic(formula::Arithmetic arithmetic);
+};
+
+}  // namespace window
