@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
-#include "formula/checker.h"
 #include "formula/errors.h"
 #include "formula/notation.h"
 
@@ -74,6 +74,13 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base) {
     if (n < 0) r = StoredReal::quotient(StoredReal::fromInt(1), SafeDivisor(r));
     return r;
 }
+
+namespace msg {
+std::string_view divisionByZero() {
+    static const std::string message = cp1256FromUtf8("قسمة على الصفر");
+    return message;
+}
+}  // namespace msg
 
 StoredReal ApplyOperator(char op, StoredReal a, StoredReal b, ErrorReporter& reporter) {
     switch (op) {

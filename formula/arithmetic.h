@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "formula/reporter.h"
 #include "formula/stored_real.h"
@@ -25,6 +26,11 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base);
 // and gives 300. Throws EvaluationError for a result out of range, an exponent outside
 // the 32-bit range, or a code that is not an operator.
 StoredReal ApplyOperator(char op, StoredReal a, StoredReal b, ErrorReporter& reporter);
+
+// The message ApplyOperator reports for a zero divisor (code page 1256), shown after "خطأ".
+namespace msg {
+std::string_view divisionByZero();  // قسمة على الصفر
+}  // namespace msg
 
 // The function of a function code applied to X. Throws EvaluationError for a code
 // that is not a function code.

@@ -10,7 +10,6 @@ namespace {
 struct Messages {
     std::string empty = cp1256FromUtf8("الصيغة فارغة");
     std::string tooLong = cp1256FromUtf8("الصيغة أطول من 252 حرفاً");
-    std::string divisionByZero = cp1256FromUtf8("قسمة على الصفر");
     std::string strangeCharBefore = cp1256FromUtf8("في الصيغة يوجد ");
     std::string strangeCharAfter = cp1256FromUtf8("ـ ");
     std::string twoOperators = cp1256FromUtf8("يوجد عمليتان");
@@ -40,7 +39,7 @@ bool isDigitOrPoint(char c) {
     return DigitChars.contains(c) || c == '.';
 }
 
-// 2. Every character must belong to the language; the first that does not ends the check.
+// Every character must belong to the language; the first that does not ends the check.
 bool findStrangeCharacter(const Text& coded, ErrorReporter& reporter) {
     for (const char c : coded) {
         if (AllowedChars.contains(c)) continue;
@@ -53,7 +52,7 @@ bool findStrangeCharacter(const Text& coded, ErrorReporter& reporter) {
     return false;
 }
 
-// 3. Two operators side by side, every such pair.
+// Two operators side by side, every such pair.
 void findOperatorPairs(const Text& coded, ErrorReporter& reporter) {
     for (std::size_t j = 0; j + 1 < coded.size(); ++j) {
         if (OperatorChars.contains(coded[j]) && OperatorChars.contains(coded[j + 1])) {
@@ -62,7 +61,7 @@ void findOperatorPairs(const Text& coded, ErrorReporter& reporter) {
     }
 }
 
-// 4. What may stand before an opening bracket and around a closing one.
+// What may stand before an opening bracket and around a closing one.
 void findBracketNeighbours(const Text& coded, ErrorReporter& reporter) {
     const std::size_t n = coded.size();
     for (std::size_t j = 0; j < n; ++j) {
@@ -86,7 +85,7 @@ void findBracketNeighbours(const Text& coded, ErrorReporter& reporter) {
     }
 }
 
-// 5. Each kind of bracket balanced on its own: an excess of closing brackets at every
+// Each kind of bracket balanced on its own: an excess of closing brackets at every
 // character while it lasts, an excess of opening ones once at the end.
 void findUnbalancedBrackets(const Text& coded, ErrorReporter& reporter) {
     static constexpr char kOpen[3] = {'(', '[', '{'};
@@ -108,7 +107,7 @@ void findUnbalancedBrackets(const Text& coded, ErrorReporter& reporter) {
     }
 }
 
-// 6. Formulas that are well bracketed but could not be evaluated soundly.
+// Formulas that are well bracketed but could not be evaluated soundly.
 void findIllFormedTerms(const Text& coded, ErrorReporter& reporter) {
     const std::size_t n = coded.size();
     const auto& m = messages();
@@ -149,7 +148,7 @@ void findIllFormedTerms(const Text& coded, ErrorReporter& reporter) {
     }
 }
 
-// 7. Operands that are missing altogether: an empty pair of brackets (جتا()), and an operator
+// Operands that are missing altogether: an empty pair of brackets (جتا()), and an operator
 // at the very end (س+), which would otherwise read as if nothing followed it.
 void findMissingOperands(const Text& coded, ErrorReporter& reporter) {
     const std::size_t n = coded.size();
@@ -167,14 +166,8 @@ void findMissingOperands(const Text& coded, ErrorReporter& reporter) {
 }  // namespace
 
 namespace msg {
-std::string_view emptyFormula() {
-    return messages().empty;
-}
 std::string_view formulaTooLong() {
     return messages().tooLong;
-}
-std::string_view divisionByZero() {
-    return messages().divisionByZero;
 }
 }  // namespace msg
 
@@ -182,6 +175,8 @@ bool FindError(Text formula, Text& coded, ErrorReporter& reporter) {
     reporter.FormulaError = false;
     coded = formula;
     EncodeFunctionNames(coded);
+    // An empty or too long formula, or the first character outside the language, is the one
+    // finding; otherwise each check below reports every finding of its own, in this order.
     if (formula.empty()) {
         ReportFormulaError(reporter, messages().empty);
     } else if (formula.size() > kMaxFormulaLength) {

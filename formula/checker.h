@@ -16,11 +16,10 @@ inline constexpr std::size_t kMaxFormulaLength = 252;
 // it at the end: true when at least one finding was reported.
 bool FindError(Text formula, Text& coded, ErrorReporter& reporter);
 
-// The checker's messages (code page 1256), each shown after "خطأ".
+// The checker's message for a formula longer than kMaxFormulaLength (code page 1256),
+// shown after "خطأ".
 namespace msg {
-std::string_view emptyFormula();        // الصيغة فارغة
-std::string_view formulaTooLong();      // الصيغة أطول من 252 حرفاً
-std::string_view divisionByZero();      // قسمة على الصفر
+std::string_view formulaTooLong();  // الصيغة أطول من 252 حرفاً
 }  // namespace msg
 
 }  // namespace formula

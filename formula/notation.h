@@ -9,8 +9,8 @@
 namespace formula {
 
 // A formula is a string of single-byte characters of the Arabic code page 1256.
-// Routines document positions counting from 1, as the notation's rules are written;
-// the code uses ordinary 0-based indices.
+// Comments give positions counting from 1 (the first character is at 1); the code uses
+// ordinary 0-based indices.
 using Text = std::string;
 
 // Bytes of the language that have no ASCII spelling.

@@ -3,8 +3,8 @@
 #include "formula/decimal_text.h"
 #include "formula/errors.h"
 
-// The reduction works on text, with positions counted from 1 as in its description; each
-// routine converts to 0-based indices where it touches the string.
+// The reduction works on text, with positions counted from 1 (the first character is at 1);
+// each routine converts to 0-based indices where it touches the string.
 
 namespace formula {
 

@@ -11,6 +11,7 @@ void EventLoopTraceHost::pause(std::chrono::microseconds duration) {
 }
 
 void EventLoopTraceHost::handleInput() {
+    if (!handlesInput) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

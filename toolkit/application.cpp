@@ -37,7 +37,6 @@ QString missingDisplayReason() {
 
 bool setUpArabicApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("zulvano"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
 
     const QLocale arabic(QLocale::Arabic, QLocale::Syria);
     QLocale::setDefault(arabic);

@@ -6,9 +6,13 @@ class QApplication;
 
 namespace toolkit {
 
-// The application title: the name the desktop shows for the program, and the caption of
-// the standard error box.
+// The program's name for the system (settings, the desktop's task list). It is not a display
+// name: Qt would append that to every window title, and no title of this Arabic program
+// carries Latin text.
 inline constexpr char ApplicationTitle[] = "Zulvano";
+
+// The caption of every error box.
+inline constexpr char ErrorCaption[] = "خطأ";
 
 // Why no window can be opened on this machine, or an empty text when one can: with no X11
 // or Wayland display named in the environment and no Qt platform chosen, Qt would end the

@@ -7,14 +7,15 @@
 namespace toolkit {
 
 DialogResult showErrorMessage(Dialogs& dialogs, const QString& text, MessageButtons buttons) {
-    return dialogs.showMessage({QStringLiteral("Error"), text, MessageIcon::Error, buttons});
+    return dialogs.showMessage(
+        {QString::fromUtf8(ErrorCaption), text, MessageIcon::Error, buttons});
 }
 
 void showStandardError(Dialogs& dialogs, const QString& errorText) {
     // A text that already ends its sentence gets no second full stop.
     const QString text = errorText.endsWith(u'.') ? errorText : errorText + u'.';
     dialogs.showMessage(
-        {QString::fromUtf8(ApplicationTitle), text, MessageIcon::Error, MessageButtons::Ok});
+        {QString::fromUtf8(ErrorCaption), text, MessageIcon::Error, MessageButtons::Ok});
 }
 
 namespace {

@@ -30,8 +30,8 @@ struct FileRequest {
 };
 
 // The modal boxes and dialogs the program shows. The application answers them through
-// Qt's own dialogs (QtDialogs); tests answer them with ScriptedDialogs, which records what
-// was asked and never blocks.
+// Qt's own dialogs (QtDialogs); tests answer them with ScriptedDialogs
+// (tests/support/scripted_dialogs.h), which records what was asked and never blocks.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -46,12 +46,12 @@ public:
     virtual bool choosePrinter(QPrinter& printer) = 0;
 };
 
-// The error message dialog: caption "Error", the error icon, the text, OK or OK and Cancel.
+// The error message dialog: caption "خطأ", the error icon, the text, OK or OK and Cancel.
 DialogResult showErrorMessage(Dialogs& dialogs, const QString& text,
                               MessageButtons buttons = MessageButtons::Ok);
 
-// The standard error box for an error that ended a handler: titled with the application
-// title, the error's text followed by a full stop, the error icon, OK.
+// The standard error box for an error that ended a handler: caption "خطأ", the error's text
+// followed by a full stop, the error icon, OK.
 void showStandardError(Dialogs& dialogs, const QString& errorText);
 
 // The filter of a FileRequest in Qt's form: "Drawings *.bmp (*.BMP *.bmp);;All files (*)".

@@ -18,7 +18,7 @@
 // A failed commit() leaves the target as it was and removes the temporary file.
 //
 // Tests replace the real file system with ScopedFileAccess, e.g. with the fault injector
-// of toolkit/file_faults.h that makes the Nth operation fail:
+// of tests/support/file_faults.h that makes the Nth operation fail:
 //
 //     toolkit::FaultyFileAccess faults;                 // passes everything to the real files
 //     toolkit::ScopedFileAccess installed(faults);      // until the end of the scope

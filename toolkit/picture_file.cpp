@@ -2,13 +2,16 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <cerrno>
+#include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "toolkit/bmp_check.h"
@@ -50,7 +53,9 @@ QImage toDrawable(const QImage& image, qint64 byteLimit) {
 // not be read whole is refused with the file's error, whatever the reader made of it.
 class FileDevice final : public QIODevice {
 public:
-    explicit FileDevice(ReadFile& file) : file_(file) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    explicit FileDevice(ReadFile& file) : file_(file) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     ~FileDevice() override { close(); }
 
     bool isSequential() const override { return false; }
@@ -83,11 +88,145 @@ ToolkitError fileError(const ReadFile& file, int fallback) {
 
 constexpr qint64 kWriteChunk = 64 * 1024;
 
+// The palette of a decoded BMP picture of a given depth: the colours its pixels can index.
+// Qt's reader gives the table as many entries as the file names, which may be more than
+// the depth can reach.
+PicturePalette paletteOf(const QImage& decoded, int bitsPerPixel) {
+    PicturePalette palette;
+    const QList<QRgb> table = decoded.colorTable();
+    if (bitsPerPixel > 8 || table.isEmpty()) return palette;
+    palette.bitsPerPixel = bitsPerPixel;
+    for (const QRgb colour : table.first(std::min<qsizetype>(table.size(), 1 << bitsPerPixel))) {
+        palette.colors.append(colour | 0xff000000u);
+    }
+    return palette;
+}
+
+void put16(char* at, quint16 value) {
+    qToLittleEndian(value, at);
+}
+
+void put32(char* at, quint32 value) {
+    qToLittleEndian(value, at);
+}
+
+// The picture as an uncompressed BMP file at the palette's depth, its colour table the
+// palette: a file header, a 40-byte info header, the table (blue, green, red, 0 for each
+// colour), then the rows from the bottom one up, each padded to a multiple of 4 bytes, the
+// leftmost pixel in the highest bits of its byte. Nothing when a pixel's colour is not in
+// the palette, or when there is no palette.
+std::optional<QByteArray> indexedBmp(const QImage& picture, const PicturePalette& palette) {
+    const int bits = palette.bitsPerPixel;
+    if ((bits != 1 && bits != 4 && bits != 8) || palette.colors.isEmpty() ||
+        palette.colors.size() > (1 << bits) || picture.isNull() || picture.hasAlphaChannel()) {
+        return std::nullopt;
+    }
+    const QImage pixels = picture.format() == QImage::Format_RGB32
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_RGB32);
+    if (pixels.isNull()) return std::nullopt;
+
+    // A colour listed twice is written with its first index.
+    QHash<QRgb, int> indexOf;
+    for (qsizetype i = 0; i < palette.colors.size(); ++i) {
+        const QRgb colour = palette.colors[i] | 0xff000000u;
+        if (!indexOf.contains(colour)) indexOf.insert(colour, static_cast<int>(i));
+    }
+
+    constexpr qint64 fileHeader = 14;
+    constexpr qint64 infoHeader = 40;
+    const qint64 width = pixels.width();
+    const qint64 height = pixels.height();
+    const qint64 colours = palette.colors.size();
+    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    const qint64 dataStart = fileHeader + infoHeader + 4 * colours;
+    const qint64 fileSize = dataStart + rowBytes * height;
+    // The header's fields are 32-bit.
+    if (fileSize > std::numeric_limits<qint32>::max()) return std::nullopt;
+
+    QByteArray file(fileSize, '\0');
+    char* out = file.data();
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(out + 2, static_cast<quint32>(fileSize));
+    put32(out + 10, static_cast<quint32>(dataStart));
+    char* info = out + fileHeader;
+    // Width and height (positive: the rows bottom-up), one plane, the depth, no compression,
+    // the size of the pixel data, the resolution, the colours in the table, all of them
+    // needed.
+    put32(info, infoHeader);
+    put32(info + 4, static_cast<quint32>(width));
+    put32(info + 8, static_cast<quint32>(height));
+    put16(info + 12, 1);
+    put16(info + 14, static_cast<quint16>(bits));
+    put32(info + 16, 0);
+    put32(info + 20, static_cast<quint32>(rowBytes * height));
+    put32(info + 24, static_cast<quint32>(std::max(pixels.dotsPerMeterX(), 0)));
+    put32(info + 28, static_cast<quint32>(std::max(pixels.dotsPerMeterY(), 0)));
+    put32(info + 32, static_cast<quint32>(colours));
+    put32(info + 36, 0);
+    char* table = info + infoHeader;
+    for (const QRgb colour : palette.colors) {
+        *table++ = static_cast<char>(qBlue(colour));
+        *table++ = static_cast<char>(qGreen(colour));
+        *table++ = static_cast<char>(qRed(colour));
+        *table++ = 0;
+    }
+
+    // Pictures are drawn in a few colours, in long runs: the last colour's index is kept.
+    QRgb lastColour = 0;
+    int lastIndex = -1;
+    for (qint64 y = 0; y < height; ++y) {
+        const QRgb* source =
+            reinterpret_cast<const QRgb*>(pixels.constScanLine(static_cast<int>(y)));
+        auto* row = reinterpret_cast<uchar*>(out + dataStart + (height - 1 - y) * rowBytes);
+        for (qint64 x = 0; x < width; ++x) {
+            const QRgb colour = source[x] | 0xff000000u;
+            if (lastIndex < 0 || colour != lastColour) {
+                const auto found = indexOf.constFind(colour);
+                if (found == indexOf.constEnd()) return std::nullopt;
+                lastColour = colour;
+                lastIndex = found.value();
+            }
+            const qint64 bit = x * bits;
+            row[bit / 8] |= static_cast<uchar>(lastIndex << (8 - bits - bit % 8));
+        }
+    }
+    return file;
+}
+
+// The picture's file as it is to be written.
+QByteArray encodePicture(const QImage& picture, bool png, const PicturePalette& palette) {
+    if (!png) {
+        if (std::optional<QByteArray> indexed = indexedBmp(picture, palette)) return *indexed;
+    }
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter encoder(&encoded, png ? "png" : "bmp");
+    if (!encoder.write(picture)) throw ToolkitError(encoder.errorString());
+    return encoded.data();
+}
+
 }  // namespace
 
-QImage readPicture(QIODevice& device, const QByteArray& format, qint64 byteLimit) {
+PicturePalette paletteOf(const QImage& picture) {
+    switch (picture.format()) {
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB:
+            return paletteOf(picture, 1);
+        case QImage::Format_Indexed8:
+            return paletteOf(picture, picture.colorCount() <= 16 ? 4 : 8);
+        default:
+            return {};
+    }
+}
+
+QImage readPicture(QIODevice& device, const QByteArray& format, qint64 byteLimit,
+                   PicturePalette* palette) {
+    int bmpBits = 0;
     if (format == "bmp") {
         const std::optional<BmpLayout> layout = readBmpLayout(device);
+        if (layout) bmpBits = layout->bitsPerPixel;
         if (!layout || !withinLimit(layout->width, layout->height, byteLimit) ||
             !bmpPixelsComplete(device, *layout)) {
             notValid();
@@ -108,10 +247,13 @@ QImage readPicture(QIODevice& device, const QByteArray& format, qint64 byteLimit
     if (image.isNull()) notValid();
     QImage drawable = toDrawable(image, byteLimit);
     if (drawable.isNull()) notValid();
+    if (palette) *palette = bmpBits > 0 ? paletteOf(image, bmpBits) : PicturePalette();
     return drawable;
 }
 
-QImage loadPicture(const QString& path, qint64 byteLimit) {
+namespace {
+
+QImage loadPicture(const QString& path, qint64 byteLimit, PicturePalette* palette) {
     const QFileInfo info(path);
     const QString extension = info.suffix();
     const QByteArray format = extension.toLower().toLatin1();
@@ -127,26 +269,34 @@ QImage loadPicture(const QString& path, qint64 byteLimit) {
     }
     FileDevice device(*file);
     QImage picture;
+    PicturePalette colours;
     try {
-        picture = readPicture(device, format, byteLimit);
+        picture = readPicture(device, format, byteLimit, &colours);
     } catch (const ToolkitError&) {
         if (device.failed()) throw fileError(*file, EIO);
         throw;
     }
     if (device.failed()) throw fileError(*file, EIO);
+    if (palette) *palette = std::move(colours);
     return picture;
 }
 
-void savePicture(const QImage& picture, const QString& path) {
+}  // namespace
+
+QImage loadPicture(const QString& path, qint64 byteLimit) {
+    return loadPicture(path, byteLimit, nullptr);
+}
+
+QImage loadPicture(const QString& path, PicturePalette& palette) {
+    return loadPicture(path, PictureByteLimit, &palette);
+}
+
+void savePicture(const QImage& picture, const QString& path, const PicturePalette& palette) {
     const bool png = path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
-    QBuffer encoded;
-    encoded.open(QIODevice::WriteOnly);
-    QImageWriter encoder(&encoded, png ? "png" : "bmp");
-    if (!encoder.write(picture)) throw ToolkitError(encoder.errorString());
+    const QByteArray bytes = encodePicture(picture, png, palette);
 
     // The text file writer is the program's one way of replacing a file safely.
     // It checks every write and the flush and commits only a complete file.
-    const QByteArray& bytes = encoded.data();
     TextWriter file(path);
     for (qint64 at = 0; at < bytes.size(); at += kWriteChunk) {
         const qint64 count = std::min(kWriteChunk, bytes.size() - at);

@@ -11,7 +11,6 @@ add_library(toolkit_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture_view.h
   ${CMAKE_CURRENT_LIST_DIR}/qt_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_dialogs.h
-  ${CMAKE_CURRENT_LIST_DIR}/scripted_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/simple_combo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/simple_combo.h
   ${CMAKE_CURRENT_LIST_DIR}/spin_box.cpp

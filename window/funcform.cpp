@@ -9,11 +9,13 @@
 #include <QLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
 #include <algorithm>
 
+#include "plotting/tracer.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/qt_dialogs.h"
@@ -31,6 +33,11 @@ namespace {
 
 // Between the note line and the return button.
 constexpr int NoteGap = 12;
+
+// The window's size as designed, which it takes when it is restored from maximised.
+constexpr QSize DesignSize(808, 606);
+// The drawing area keeps at least this much room beside the right-hand panel.
+constexpr int MinimumAreaWidth = 200;
 
 std::unique_ptr<toolkit::Dialogs> qtDialogsUnless(toolkit::Dialogs* given) {
     if (given) return nullptr;
@@ -69,7 +76,33 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
     layOutClient();
 
     guard_.run([this] { FormCreate(); });
+    // Restored from maximised, the window takes its design size, not the screen's; it stays
+    // maximised until then. No control is cut at its smallest size.
+    resize(DesignSize);
+    client_->setMinimumSize(minimumClientSize());
     created_ = true;
+}
+
+QSize TFuncForm::minimumClientSize() const {
+    // Each strip as wide as its group of controls (grown for their captions), with the
+    // margin on both sides; the lower strip also holds the note line before its group.
+    int width = 0;
+    const auto need = [&](const std::vector<std::pair<QWidget*, QRect>>& items, int groupRight,
+                          int extra) {
+        for (const auto& [control, design] : items) {
+            const int grow = std::max(0, control->sizeHint().width() - design.width());
+            width = std::max(width, 2 * StripMargin + groupRight - design.left() + grow + extra);
+        }
+    };
+    const QString longestNote = plotting::UndefinedNote({1, 0});
+    need(panelBItems_, PanelBGroupRight,
+         NoteGap + TraceNoteLabel->fontMetrics().horizontalAdvance(longestNote));
+    need(panelUItems_, PanelUGroupRight, 0);
+    width = std::max(width, PanelRWidth + MinimumAreaWidth);
+    // The right-hand panel as tall as its last function button, above the three strips.
+    const int panel = sqrtbtn->mapTo(PanelR, QPoint(0, sqrtbtn->height())).y() + StripMargin / 2;
+    const int height = panel + PanelBHeight + PanelUHeight + Panel1Height;
+    return {width, height};
 }
 
 TFuncForm::~TFuncForm() {

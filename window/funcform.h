@@ -10,6 +10,7 @@
 #include "toolkit/codepage.h"
 #include "toolkit/handler_guard.h"
 #include "toolkit/picture_dialogs.h"
+#include "toolkit/picture_file.h"
 #include "window/box_reporter.h"
 
 class QAction;
@@ -70,6 +71,11 @@ public:
     void FormCreate();
     void FormShow();
     void FormResize();
+    // Draws the background and every curve drawn on it again, for the present size of the
+    // drawing area, at once and without a box (a resize's redraw).
+    void redrawCurves();
+    // The draw command's work, inside its fences (funcform_draw.cpp).
+    void drawFormula();
     void FormClose();
 
     // The exit command, the return button, and the about panel.
@@ -99,6 +105,10 @@ public:
     // The menu item "الحساب القديم": ticked, formulas are worked out with the first version's
     // arithmetic from the next draw on; the choice is kept for the next run.
     void LegacyArithmeticMClick();
+    // The menu item "إعادة المحاور" (Ctrl+0, or Home on the drawing area): the origin back in
+    // the middle of the drawing area and both units back to 40, as the window starts. Only
+    // the frame moves, as when it is dragged.
+    void ResetAxesMClick();
     void funcColorBtnChange();
     void OpenMClick();
     void SaveMClick();
@@ -146,6 +156,8 @@ private:
 
     // Places the panels and the controls of the strips for the present client size.
     void layOutClient();
+    // The smallest client area at which no control of the strips or the panel is cut.
+    QSize minimumClientSize() const;
     PanelsShown panelsShown() const;
 
     // A handler run inside the guard, ready to be connected to a signal.
@@ -223,6 +235,7 @@ private:
     QMenu* N1 = nullptr;
     QAction* ColorM = nullptr;
     QAction* LegacyArithmeticM = nullptr;
+    QAction* ResetAxesM = nullptr;
     QAction* HolFuncM = nullptr;
     QAction* HelpM = nullptr;
 
@@ -247,6 +260,9 @@ private:
     std::unique_ptr<QPrinter> printer_;
     // A picture was opened, which painted the frame on it.
     bool pictureOpened_ = false;
+    // The colour table of the picture opened last (at the start, the title picture's): a
+    // saved BMP keeps its depth while the picture's colours are all in it.
+    toolkit::PicturePalette picturePalette_;
     // Whether the frame is painted on the picture: once a draw command has cleared the
     // area or a picture has been opened. Until then the picture is the title picture alone.
     bool frameOnPicture() const;

@@ -92,7 +92,11 @@ void TFuncForm::buildControls() {
 
     // The drawing area: the picture, and the help text in the same place.
     funcimg1 = named(new toolkit::PictureView(client_), "funcimg1");
-    funcimg1->setPicture(QImage(QStringLiteral(":/window/title_picture.bmp")));
+    const QImage title(QStringLiteral(":/window/title_picture.bmp"));
+    funcimg1->setPicture(title);
+    // Its 16-colour table, so that it is saved at 4 bits a pixel while nothing of another
+    // colour is drawn on it.
+    picturePalette_ = toolkit::paletteOf(title);
 
     ArText = named(new QTextEdit(client_), "ArText");
     buildHelpPanel();
@@ -228,6 +232,7 @@ void TFuncForm::buildMenu() {
     ColorM = makeAction(N1, "ColorM", "ألوان");
     LegacyArithmeticM = makeAction(N1, "LegacyArithmeticM", "الحساب القديم (كما في النسخة الأولى)");
     LegacyArithmeticM->setCheckable(true);
+    ResetAxesM = makeAction(N1, "ResetAxesM", "إعادة المحاور");
     HolFuncM = makeAction(N1, "HolFuncM", "&حول البرنامج");
 
     // A command on the menu bar itself.
@@ -268,6 +273,7 @@ void TFuncForm::connectHandlers() {
     // triggered, not toggled: FormCreate ticks the item from the settings without writing them.
     connect(LegacyArithmeticM, &QAction::triggered, this,
             guarded(&TFuncForm::LegacyArithmeticMClick));
+    connect(ResetAxesM, &QAction::triggered, this, guarded(&TFuncForm::ResetAxesMClick));
     connect(HolFuncM, &QAction::triggered, this, guarded(&TFuncForm::HolFuncMClick));
     connect(HelpM, &QAction::triggered, this, guarded(&TFuncForm::HelpMClick));
     connectFunctionButtons();

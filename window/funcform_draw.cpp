@@ -127,6 +127,8 @@ ControlsHeld::~ControlsHeld() {
 
 void TFuncForm::setUpDrawing() {
     drawing_ = std::make_unique<Drawing>(*this);
+    // Until a draw clears it, the area's background is the picture it starts with.
+    drawing_->backgroundPicture = funcimg1->picture();
     funcimg1->setOverlay(&drawing_->windowImage);
     funcimg1->installEventFilter(&drawing_->watcher);
     installEventFilter(&drawing_->watcher);
@@ -167,11 +169,30 @@ void TFuncForm::DrawBtnClick() {
     Drawing& d = *drawing_;
     // Enter in the edit line while a trace runs: one trace at a time.
     if (d.commandRunning) return;
-    d.commandRunning = true;
-    struct Finish {
-        bool& running;
-        ~Finish() { running = false; }
-    } finish{d.commandRunning};
+    // The command's boxes are shown once it has returned, so that nothing (a resize, say) runs
+    // in the middle of it from a box's event loop.
+    struct ShowBoxesAfterwards {
+        BoxReporter& reporter;
+        ~ShowBoxesAfterwards() { reporter.release(); }
+    } showBoxes{reporter_};
+    reporter_.hold();
+    {
+        d.commandRunning = true;
+        struct Finish {
+            bool& running;
+            ~Finish() { running = false; }
+        } finish{d.commandRunning};
+        drawFormula();
+    }
+    if (d.redrawAfterCommand) {
+        // The window was resized during the trace: one redraw for the last size.
+        d.redrawAfterCommand = false;
+        redrawCurves();
+    }
+}
+
+void TFuncForm::drawFormula() {
+    Drawing& d = *drawing_;
     fitWindowSurface();
     showTraceNote(QString());  // the last curve's note does not speak of this one
 
@@ -185,7 +206,13 @@ void TFuncForm::DrawBtnClick() {
 
     formulaText_ = boundary_.encode(FuncList1->text());
     formula::correct(formulaText_);
-    if (options_.ClearBeforeDraw) plotting::ClearArea(frame_, d.surfaces);
+    if (options_.ClearBeforeDraw) {
+        plotting::ClearArea(frame_, d.surfaces);
+        // The area is blank now: the next curve is the only one on it.
+        d.curves.clear();
+        d.backgroundPicture.reset();
+        d.backgroundColor = frame_.BackColor;
+    }
     if (!formulaText_.empty() && formulaText_.back() == formula::ch::Tatweel) {
         formulaText_.pop_back();
     }
@@ -194,6 +221,8 @@ void TFuncForm::DrawBtnClick() {
     formula::FindError(formulaText_, d.CodedFormula, reporter_);
     if (!reporter_.FormulaError) {
         d.mergeIntoHistory();
+        d.curves.push_back({d.CodedFormula, frame_.LineColor, options_.DrawCounterpart,
+                            options_.IntegerPartOnly, options_.arithmetic});
         d.traceCurve(options_.DrawCounterpart ? 2 : 1);
         showTraceNote(plotting::UndefinedNote(d.tracer.summary()));
     }
@@ -204,12 +233,49 @@ void TFuncForm::DrawBtnClick() {
         colorst->hide();
     }
     options_.ClearBeforeDraw = IsClearBtn->isChecked();
+}
 
-    if (d.redrawAfterCommand) {
-        d.redrawAfterCommand = false;
-        // The window was resized during the trace: redraw for the new size once this
-        // command has returned.
-        QTimer::singleShot(0, this, [this] { guard_.run([this] { FormResize(); }); });
+void TFuncForm::redrawCurves() {
+    Drawing& d = *drawing_;
+    if (d.commandRunning) return;
+    d.commandRunning = true;
+    // Everything the traces change is the window's own state; it is put back afterwards.
+    struct Restore {
+        TFuncForm& form;
+        Drawing& d;
+        plotting::TraceOptions options = form.options_;
+        QColor line = form.frame_.LineColor;
+        QColor back = form.frame_.BackColor;
+        ~Restore() {
+            form.options_ = options;
+            form.frame_.LineColor = line;
+            form.frame_.BackColor = back;
+            d.traceHost.handlesInput = true;
+            d.commandRunning = false;
+        }
+    } restore{*this, d};
+    const BoxReporter::Discarding noBoxes(reporter_);
+    d.traceHost.handlesInput = false;
+
+    fitWindowSurface();
+    plotting::DrawLines(frame_, d.surfaces);  // the frame comes off
+    if (d.backgroundPicture) {
+        funcimg1->setPicture(*d.backgroundPicture);
+        plotting::GrowPicture(funcimg1->picture(), frame_.AreaWidth, frame_.AreaHeight,
+                              frame_.BackColor);
+        showPictureAfresh();
+        plotting::DrawLines(frame_, d.surfaces);
+    } else {
+        frame_.BackColor = d.backgroundColor;
+        plotting::ClearArea(frame_, d.surfaces);
+    }
+    for (const plotting::Curve& curve : d.curves) {
+        frame_.LineColor = curve.line;
+        options_.IntegerPartOnly = curve.integerPart;
+        options_.arithmetic = curve.arithmetic;
+        options_.DrawSpeed = plotting::kFastestDrawSpeed;
+        options_.StopRequested = false;
+        d.tracer.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
     }
 }
 
@@ -224,7 +290,11 @@ void TFuncForm::Drawing::mergeIntoHistory() {
     form.FuncList1->setText(toolkit::fromCodePage(merged.formula));
     // A history that cannot be read or written is reported, and the formula is drawn all
     // the same.
-    if (merged.failure) toolkit::showStandardError(form.dialogs_, *merged.failure);
+    if (merged.failure) {
+        const QString failure = *merged.failure;
+        form.reporter_.defer(
+            [dialogs = &form.dialogs_, failure] { toolkit::showStandardError(*dialogs, failure); });
+    }
 }
 
 void TFuncForm::Drawing::traceCurve(unsigned Passes) {
@@ -260,14 +330,8 @@ void TFuncForm::FormResize() {
         HolFuncMClick();
         return;
     }
-    plotting::DrawLines(frame_, drawing_->surfaces);
-    if (options_.ClearBeforeDraw) {
-        DrawBtnClick();
-    } else {
-        options_.ClearBeforeDraw = true;
-        DrawBtnClick();
-        options_.ClearBeforeDraw = false;
-    }
+    // The curves drawn are drawn again for the new size; the edit line is not read.
+    redrawCurves();
 }
 
 // ---- The unit boxes and the tracing controls ----

@@ -3,10 +3,12 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "plotting/curve.h"
 #include "plotting/event_loop_host.h"
 #include "plotting/formula_history.h"
 #include "plotting/frame_mouse.h"
@@ -45,11 +47,18 @@ struct TFuncForm::Drawing {
     plotting::FormulaHistory history;
     std::string CodedFormula;
 
-    // True from the start of a draw command to its end.
+    // True from the start of a draw command or a redraw to its end.
     bool commandRunning = false;
     // The window was resized while a draw command ran: its trace was stopped, and the
-    // window redraws once the command has ended.
+    // window redraws once the command has ended, once for the last size.
     bool redrawAfterCommand = false;
+
+    // What the drawing area shows, to be shown again at another size: a background (the
+    // picture opened, or the start picture, or else a fill of backgroundColor), and on it
+    // the curves drawn since.
+    std::vector<plotting::Curve> curves;
+    std::optional<QImage> backgroundPicture;
+    QColor backgroundColor;
 
     // Watches funcimg1 (its size decides the window canvas's; the mouse leaving it brings
     // back the arrow) and the window (closing it stops a trace).

@@ -5,6 +5,7 @@
 
 #include "plotting/frame_lines.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/error.h"
 #include "toolkit/picture_dialogs.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/picture_print.h"
@@ -45,9 +46,14 @@ void TFuncForm::OpenMClick() {
     }
     // A file that does not read as a picture raises here: the handler ends with the error
     // box, the picture as it was and no frame painted.
-    funcimg1->setPicture(toolkit::loadPicture(name));
+    toolkit::PicturePalette palette;
+    funcimg1->setPicture(toolkit::loadPicture(name, palette));
+    picturePalette_ = std::move(palette);
     showPictureAfresh();
     pictureOpened_ = true;
+    // The picture is the new background; the curves drawn before went with the old one.
+    drawing_->backgroundPicture = funcimg1->picture();
+    drawing_->curves.clear();
     plotting::DrawLines(frame_, drawing_->surfaces);
 }
 
@@ -74,11 +80,13 @@ void TFuncForm::SaveMClick() {
 
     // Every failure of the writing asks whether to try again, until it succeeds or the user
     // gives up; the file writer leaves an existing file as it was after a failure.
+    // Only a file that could not be written is offered again: anything else (no memory left
+    // for the file's bytes, ...) ends the command, and the handler guard reports it.
     for (;;) {
         try {
-            toolkit::savePicture(funcimg1->picture(), name);
+            toolkit::savePicture(funcimg1->picture(), name, picturePalette_);
             return;
-        } catch (...) {
+        } catch (const toolkit::ToolkitError&) {
         }
         const toolkit::DialogResult retry = toolkit::showErrorMessage(
             dialogs_, retrySaveText(), toolkit::MessageButtons::OkCancel);

@@ -1,7 +1,8 @@
 // The window's keyboard shortcuts and the tooltips of its controls.
 //
 // Shortcuts, beside the menu's Alt letters: Ctrl+O open, Ctrl+S save, Ctrl+P print, Ctrl+Q
-// exit, F1 the help panel, Escape stops a running trace. Each one runs its command exactly
+// exit, F1 the help panel, Ctrl+0 (or Home on the drawing area) puts the axes back, Escape
+// stops a running trace. Each one runs its command exactly
 // as the mouse does: the menu commands through their menu items, the stop through a click
 // of the stop button. Enter in the formula's edit line draws (funcform_draw.cpp).
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+
+#include "toolkit/picture_view.h"
 
 #include "toolkit/simple_combo.h"
 #include "toolkit/spin_box.h"
@@ -72,6 +75,13 @@ void TFuncForm::addShortcutsAndTooltips() {
     PrintM->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     ExitM->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     HelpM->setShortcut(QKeySequence(Qt::Key_F1));
+    ResetAxesM->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    // Home does the same while the drawing area has the focus (a click on it gives it).
+    funcimg1->setFocusPolicy(Qt::ClickFocus);
+    auto* homeKey = new QShortcut(QKeySequence(Qt::Key_Home), funcimg1);
+    homeKey->setObjectName(QStringLiteral("ResetAxesKey"));
+    homeKey->setContext(Qt::WidgetShortcut);
+    connect(homeKey, &QShortcut::activated, ResetAxesM, &QAction::trigger);
 
     // The stop key belongs to the stop button, so it works only while the button is shown,
     // that is while a trace runs; a click does what a click of the mouse does.

@@ -6,7 +6,7 @@ namespace window::texts {
 inline constexpr char WindowCaption[] = "رسم دالة رياضي";
 inline constexpr char StartFormula[] = "جـا(س)ـ";
 
-// The credit strip: the wording the layout gives, and the final one the window shows.
+// The credit strip: the text it is built with, and the one FormShow puts in its place.
 inline constexpr char CreditNoticeDraft[] =
     "نسخة مقدمة من المؤلف إلى مكتب توجيه الحاسوب - ليست للبيع - آذار 2000";
 inline constexpr char CreditNotice[] =

@@ -121,9 +121,9 @@ TEST(RaiseToPower, BoundIsTheStoredSquareRootOf2To31) {
     EXPECT_EQ(formula::RaiseToPower(46339, s(-1)).extended(), -1.0L);
 }
 
-// The power as it is described: from 1, one stored product per step while the step count,
-// the partial product and the base stay below the bound; a negative exponent takes the
-// reciprocal of the (safe) result. In extended arithmetic throughout.
+// RaiseToPower written the plain way: from 1, one stored product per step while the step
+// count, the partial product and the base stay below the bound; a negative exponent takes
+// the reciprocal of the (safe) result. In extended arithmetic throughout.
 long double referencePower(std::int32_t n, long double base) {
     const long double bound = 46340.950001060962677001953125L;
     long double r = 1;
@@ -232,7 +232,7 @@ TEST(ApplyFunction, TangentDividesByTheStoredCosine) {
     const long double c = stored(std::cos(x));
     EXPECT_EQ(formula::ApplyFunction(formula::ch::Tan, s(x), {}).extended(),
               stored(std::sin(x) / c));
-    // The documented constants of the exponential's clamp.
+    // The exponential is clamped at +-50: e^50 at 50, e^-50 at -51.
     EXPECT_NEAR(formula::ApplyFunction(formula::ch::Exp, s(50), {}).toDouble(), 5.1847055286e21,
                 1e11);
     EXPECT_NEAR(formula::ApplyFunction(formula::ch::Exp, s(-51), {}).toDouble(), 1.9287498480e-22,

@@ -125,7 +125,7 @@ TEST(CharacterSets, AllowedCharsHoldTheLanguage) {
     }
 }
 
-TEST(CodePage, TheNamesAreTheDocumentedBytes) {
+TEST(CodePage, SineFormulaBytesAndThreeByteNames) {
     EXPECT_EQ(cp("جـا(س)ـ"), "\xCC\xDC\xC7\x28\xD3\x29\xDC");
     for (const auto& f : formula::FunctionNameTable) EXPECT_EQ(f.name.size(), 3u);
 }

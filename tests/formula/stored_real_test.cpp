@@ -81,7 +81,7 @@ TEST(StoredReal, OutOfRangeAndNonNumbersOverflow) {
     }
 }
 
-TEST(StoredReal, RangeMatchesTheDocumentedDecimals) {
+TEST(StoredReal, RangeLimitsMatchTheirDecimalValues) {
     EXPECT_NEAR(static_cast<double>(StoredReal::kSmallest), 2.9387358771e-39, 1e-49);
     EXPECT_NEAR(static_cast<double>(StoredReal::kLargest), 1.7014118346e38, 1e28);
 }

@@ -15,10 +15,10 @@
 
 #include "formula/notation.h"
 #include "plotting/formula_history.h"
+#include "tests/support/file_faults.h"
 #include "tests/toolkit/fault_points.h"
 #include "toolkit/error.h"
 #include "toolkit/file_access.h"
-#include "toolkit/file_faults.h"
 
 using fault_points::filesIn;
 using fault_points::forEachFailurePoint;

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <functional>
 
-#include "toolkit/file_faults.h"
+#include "tests/support/file_faults.h"
 
 namespace fault_points {
 

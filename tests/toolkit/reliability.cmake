@@ -2,7 +2,7 @@
 # hostile files.
 zulvano_test(tst_file_faults LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_file_faults.cpp ${CMAKE_CURRENT_LIST_DIR}/fault_points.h
-  LIBS toolkit_pictures Qt6::Test)
+  LIBS toolkit_pictures test_support Qt6::Test)
 zulvano_test(tst_hostile_files LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_hostile_files.cpp
   LIBS toolkit_pictures Qt6::Test)

@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "tests/support/scripted_dialogs.h"
 #include "toolkit/application.h"
 #include "toolkit/error.h"
 #include "toolkit/handler_guard.h"
 #include "toolkit/qt_dialogs.h"
-#include "toolkit/scripted_dialogs.h"
 
 using namespace toolkit;
 
@@ -37,7 +37,9 @@ void TestDialogs::initTestCase() {
 }
 
 void TestDialogs::arabicSetUp() {
-    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Zulvano"));
+    // No display name: Qt would append it to every window title in Latin letters.
+    QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("zulvano"));
     QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
     QCOMPARE(QLocale().language(), QLocale::Arabic);
     // Qt's own buttons speak Arabic.
@@ -120,7 +122,7 @@ void TestDialogs::guardShowsStandardErrorBox() {
     QVERIFY(!reachedEnd);
     QCOMPARE(dialogs.messages.size(), 1);
     const MessageRequest& box = dialogs.messages.front();
-    QCOMPARE(box.title, QStringLiteral("Zulvano"));
+    QCOMPARE(box.title, QStringLiteral("خطأ"));
     QCOMPARE(box.text, expectedText);
     QCOMPARE(box.icon, MessageIcon::Error);
     QCOMPARE(box.buttons, MessageButtons::Ok);
@@ -143,7 +145,7 @@ void TestDialogs::errorMessageDialog() {
     QCOMPARE(showErrorMessage(dialogs, retry, MessageButtons::OkCancel), DialogResult::Cancel);
     QCOMPARE(showErrorMessage(dialogs, QStringLiteral("خطأ")), DialogResult::Ok);
     QCOMPARE(dialogs.messages.size(), 2);
-    QCOMPARE(dialogs.messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(dialogs.messages[0].title, QStringLiteral("خطأ"));
     QCOMPARE(dialogs.messages[0].text, retry);
     QCOMPARE(dialogs.messages[0].icon, MessageIcon::Error);
     QCOMPARE(dialogs.messages[0].buttons, MessageButtons::OkCancel);
@@ -170,7 +172,7 @@ void TestDialogs::qtMessageBoxIsArabicAndAnswers() {
         showErrorMessage(dialogs, QStringLiteral("خطأ"), MessageButtons::OkCancel);
     QVERIFY(found);
     QCOMPARE(answer, DialogResult::Cancel);
-    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(title, QStringLiteral("خطأ"));
     QCOMPARE(text, QStringLiteral("خطأ"));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttonTexts.size(), 2);

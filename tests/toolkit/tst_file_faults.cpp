@@ -15,10 +15,10 @@
 #include <functional>
 #include <optional>
 
+#include "tests/support/file_faults.h"
 #include "tests/toolkit/fault_points.h"
 #include "toolkit/error.h"
 #include "toolkit/file_access.h"
-#include "toolkit/file_faults.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/text_file.h"
 

@@ -20,6 +20,7 @@
 #include "toolkit/picture_file.h"
 
 using toolkit::loadPicture;
+using toolkit::PicturePalette;
 using toolkit::savePicture;
 using toolkit::ToolkitError;
 
@@ -152,6 +153,18 @@ QByteArray blankOneBitBmp(quint32 width, quint32 height) {
     return file;
 }
 
+// The bits-per-pixel field of a BMP file's info header.
+int bmpBitsPerPixel(const QByteArray& file) {
+    return file.size() < 30 ? -1 : qFromLittleEndian<quint16>(file.constData() + 28);
+}
+
+// The size of an uncompressed BMP file with a 40-byte info header: the headers, 4 bytes
+// for each colour of its table, and the rows, each padded to a multiple of 4 bytes.
+qint64 bmpFileSize(QSize size, int bits, int colours) {
+    const qint64 rowBytes = (static_cast<qint64>(size.width()) * bits + 31) / 32 * 4;
+    return 14 + 40 + 4LL * colours + rowBytes * size.height();
+}
+
 using bmp_builder::Layout;
 
 Layout layout(int headerSize, int bits, bmp_builder::Compression compression = bmp_builder::None) {
@@ -181,6 +194,10 @@ private slots:
     void saveFailures_data();
     void saveFailures();
     void saveCutShortKeepsOldFile();
+    void saveKeepsTheColourDepth_data();
+    void saveKeepsTheColourDepth();
+    void paletteOfHeldPictures_data();
+    void paletteOfHeldPictures();
 };
 
 void TestPictureFile::roundTrip_data() {
@@ -434,6 +451,115 @@ void TestPictureFile::saveCutShortKeepsOldFile() {
         QCOMPARE(contentOf(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
+}
+
+void TestPictureFile::saveKeepsTheColourDepth_data() {
+    QTest::addColumn<Layout>("source");
+    QTest::addColumn<QColor>("drawn");  // painted over a few pixels before saving; invalid: none
+    QTest::addColumn<int>("savedBits");
+    QTest::addColumn<int>("tableColours");  // the colour table the saved file has
+
+    using namespace bmp_builder;
+    const QColor nothing;
+    // The builder's pictures use every colour of their tables (13 x 7 pixels, 16 colours).
+    QTest::newRow("4 bits, 16 colours") << layout(40, 4) << nothing << 4 << 16;
+    QTest::newRow("4 bits, drawn on in a colour of its table")
+        << layout(40, 4) << QColor(detail::paletteColour(9)) << 4 << 16;
+    QTest::newRow("4 bits, drawn on in a colour outside its table")
+        << layout(40, 4) << QColor(1, 2, 3) << 24 << 0;
+    QTest::newRow("4 bits, RLE4") << layout(40, 4, Rle4) << nothing << 4 << 16;
+    QTest::newRow("8 bits, 256 colours") << layout(40, 8) << nothing << 8 << 256;
+    QTest::newRow("8 bits, core header") << layout(12, 8) << nothing << 8 << 256;
+    QTest::newRow("8 bits, drawn on in a colour outside its table")
+        << layout(40, 8) << QColor(1, 2, 3) << 24 << 0;
+    QTest::newRow("1 bit") << layout(40, 1) << nothing << 1 << 2;
+    QTest::newRow("24 bits") << layout(40, 24) << nothing << 24 << 0;
+    QTest::newRow("32 bits") << layout(40, 32) << nothing << 24 << 0;
+}
+
+// A BMP file opened with its palette and saved again has the source's depth while every
+// pixel has a colour of the source's table, 24 bits otherwise; it reads back as the same
+// pixels, and (indexed) with the same palette, so that saving it again keeps the depth.
+void TestPictureFile::saveKeepsTheColourDepth() {
+    QFETCH(Layout, source);
+    QFETCH(QColor, drawn);
+    QFETCH(int, savedBits);
+    QFETCH(int, tableColours);
+
+    const bmp_builder::Built built = bmp_builder::build(source);
+    QTemporaryDir dir;
+    const QString opened = dir.filePath(QStringLiteral("source.bmp"));
+    QVERIFY(writeFile(opened, built.file));
+    PicturePalette palette;
+    QImage picture = loadPicture(opened, palette);
+    QCOMPARE(picture, built.picture);
+    QCOMPARE(palette.bitsPerPixel, source.bits <= 8 ? source.bits : 0);
+    if (drawn.isValid()) {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(2, 1, 3, 2), drawn);
+    }
+
+    const QString saved = dir.filePath(QStringLiteral("saved.bmp"));
+    savePicture(picture, saved, palette);
+
+    const QByteArray file = contentOf(saved);
+    QCOMPARE(bmpBitsPerPixel(file), savedBits);
+    QCOMPARE(file.size(), bmpFileSize(picture.size(), savedBits, tableColours));
+    PicturePalette reread;
+    const QImage back = loadPicture(saved, reread);
+    QCOMPARE(back, picture);
+    if (savedBits <= 8) {
+        QCOMPARE(reread, palette);
+    } else {
+        QCOMPARE(reread, PicturePalette());
+    }
+}
+
+void TestPictureFile::paletteOfHeldPictures_data() {
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<int>("colours");  // in the picture's table
+    QTest::addColumn<int>("bits");     // of its palette; 0: none
+
+    QTest::newRow("Format_Mono") << QImage::Format_Mono << 2 << 1;
+    QTest::newRow("Indexed8, 2 colours") << QImage::Format_Indexed8 << 2 << 4;
+    QTest::newRow("Indexed8, 16 colours") << QImage::Format_Indexed8 << 16 << 4;
+    QTest::newRow("Indexed8, 17 colours") << QImage::Format_Indexed8 << 17 << 8;
+    QTest::newRow("Indexed8, 256 colours") << QImage::Format_Indexed8 << 256 << 8;
+    QTest::newRow("RGB32") << QImage::Format_RGB32 << 0 << 0;
+}
+
+// A picture held as QImage reads it (the title picture is) has the palette of its table at
+// the smallest depth that holds it, and is saved at that depth, pixel for pixel.
+void TestPictureFile::paletteOfHeldPictures() {
+    QFETCH(QImage::Format, format);
+    QFETCH(int, colours);
+    QFETCH(int, bits);
+
+    QImage picture(21, 5, format);
+    QList<QRgb> table;
+    for (int i = 0; i < colours; ++i) table << qRgb(i, 255 - i, i * 7 % 256);
+    if (colours > 0) picture.setColorTable(table);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (colours > 0) {
+                picture.setPixel(x, y, static_cast<uint>((x + 4 * y) % colours));
+            } else {
+                picture.setPixel(x, y, qRgb(x * 12, y * 50, 9));
+            }
+        }
+    }
+
+    const PicturePalette palette = toolkit::paletteOf(picture);
+    QCOMPARE(palette.bitsPerPixel, bits);
+    QCOMPARE(palette.colors, table);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("held.bmp"));
+    savePicture(picture, path, palette);
+    const QByteArray file = contentOf(path);
+    QCOMPARE(bmpBitsPerPixel(file), bits > 0 ? bits : 24);
+    QCOMPARE(file.size(), bmpFileSize(picture.size(), bits > 0 ? bits : 24, colours));
+    QCOMPARE(loadPicture(path), picture.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestPictureFile)

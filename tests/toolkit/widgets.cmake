@@ -4,3 +4,5 @@ foreach(test tst_spin_box tst_dialogs tst_picture_view tst_simple_combo)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/${test}.cpp
     LIBS toolkit_widgets Qt6::Test)
 endforeach()
+# tst_dialogs answers the boxes it shows with the scripted dialogs of test_support.
+target_link_libraries(tst_dialogs PRIVATE test_support)

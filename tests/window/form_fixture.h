@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "formula/standard.h"
+#include "tests/support/scripted_dialogs.h"
 #include "toolkit/application.h"
-#include "toolkit/scripted_dialogs.h"
 #include "window/funcform.h"
 #include "window/user_settings.h"
 

@@ -86,7 +86,7 @@ void TestColorSettings::readAtStartUp() {
         QVERIFY(f.dialogs.messages.isEmpty());
     } else {
         QCOMPARE(f.dialogs.messages.size(), 1);
-        QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Zulvano"));
+        QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("خطأ"));
         QCOMPARE(f.dialogs.messages[0].text, box);
         QCOMPARE(f.dialogs.messages[0].icon, toolkit::MessageIcon::Error);
         QCOMPARE(f.dialogs.messages[0].buttons, toolkit::MessageButtons::Ok);
@@ -171,7 +171,7 @@ void TestColorSettings::writeFailureIsReportedAndTheWindowCloses() {
     f.find<QAction>("ExitM")->trigger();
     QVERIFY(!form.isVisible());
     QCOMPARE(f.dialogs.messages.size(), 1);
-    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Zulvano"));
+    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("خطأ"));
     QCOMPARE(f.dialogs.messages[0].text, box);
     QCOMPARE(f.dialogs.messages[0].icon, toolkit::MessageIcon::Error);
     if (obstacle == QLatin1String("folder")) {

@@ -15,10 +15,10 @@
 #include <QRandomGenerator>
 
 #include "form_fixture.h"
+#include "tests/support/file_faults.h"
 #include "tests/toolkit/fault_points.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/file_access.h"
-#include "toolkit/file_faults.h"
 
 using fault_points::filesIn;
 using fault_points::forEachFailurePoint;
@@ -44,7 +44,7 @@ QByteArray contentOf(const QString& path) {
 
 // The standard error box with the text.
 void checkErrorBox(const toolkit::MessageRequest& box, const QString& text) {
-    QCOMPARE(box.title, QStringLiteral("Zulvano"));
+    QCOMPARE(box.title, QStringLiteral("خطأ"));
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, toolkit::MessageIcon::Error);
     QCOMPARE(box.buttons, toolkit::MessageButtons::Ok);

@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "drawing_fixture.h"
+#include "tests/support/file_faults.h"
 #include "toolkit/color_grid.h"
-#include "toolkit/file_faults.h"
 
 using drawing::Reference;
 using window::TFuncForm;
@@ -333,7 +333,7 @@ void TestDrawCommand::faultyFormula() {
 
     QCOMPARE(drawing::messageTexts(f), boxes);
     for (const toolkit::MessageRequest& m : f.dialogs.messages) {
-        QCOMPARE(m.title, QStringLiteral("Error"));
+        QCOMPARE(m.title, QStringLiteral("خطأ"));
         QCOMPARE(m.icon, toolkit::MessageIcon::Error);
         QCOMPARE(m.buttons, toolkit::MessageButtons::Ok);
     }
@@ -398,7 +398,7 @@ void TestDrawCommand::historyFileInTheWay() {
 
     QCOMPARE(f.dialogs.messages.size(), 1);
     const toolkit::MessageRequest& box = f.dialogs.messages[0];
-    QCOMPARE(box.title, QStringLiteral("Zulvano"));
+    QCOMPARE(box.title, QStringLiteral("خطأ"));
     QCOMPARE(box.text, QStringLiteral("Cannot create file func.yyy."));
     QCOMPARE(box.icon, toolkit::MessageIcon::Error);
     QCOMPARE(box.buttons, toolkit::MessageButtons::Ok);
@@ -473,7 +473,7 @@ void TestDrawCommand::historyFileFails() {
     }
 
     QCOMPARE(drawing::messageTexts(f), QStringList{box});
-    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Zulvano"));
+    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("خطأ"));
     QCOMPARE(contentOf(f.path(kHistory)), fileAfter);
     expected.clear(form.frame());
     expected.trace(form.frame(), "س^2");

@@ -10,9 +10,13 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "form_fixture.h"
 #include "formula/reporter.h"
+#include "plotting/frame_lines.h"
+#include "plotting/surfaces.h"
+#include "toolkit/canvas.h"
 #include "toolkit/codepage.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/picture_view.h"
@@ -61,6 +65,10 @@ private slots:
     void readsRightToLeft();
     void titlePictureIsBuiltIn();
     void drawingAreaFollowsResize();
+    void restoredAndSmallestSizes();
+    void titlesCarryNoLatinName();
+    void resetAxesPutsTheFrameBack_data();
+    void resetAxesPutsTheFrameBack();
     void formulaBoxesUseTheErrorDialog();
 };
 
@@ -358,6 +366,10 @@ void TestFuncForm::menu_data() {
                                        << "N1"
                                        << "الحساب القديم (كما في النسخة الأولى)"
                                        << "";
+    QTest::newRow("ResetAxesM") << "ResetAxesM"
+                                << "N1"
+                                << "إعادة المحاور"
+                                << "Ctrl+0";
     QTest::newRow("HolFuncM") << "HolFuncM"
                               << "N1"
                               << "&حول البرنامج"
@@ -398,7 +410,7 @@ void TestFuncForm::menu() {
     const QStringList expected =
         menu == QLatin1String("N3")
             ? QStringList{"OpenM", "SaveM", "SaveAsM", "PrintM", "N5", "ExitM"}
-            : QStringList{"ColorM", "LegacyArithmeticM", "HolFuncM"};
+            : QStringList{"ColorM", "LegacyArithmeticM", "ResetAxesM", "HolFuncM"};
     QCOMPARE(order, expected);
 }
 
@@ -491,10 +503,113 @@ void TestFuncForm::formulaBoxesUseTheErrorDialog() {
                                 toolkit::toCodePage(QStringLiteral(" في الأقواس")));
     QVERIFY(form.reporter().FormulaError);
     QCOMPARE(f.dialogs.messages.size(), 1);
-    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("Error"));
+    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("خطأ"));
     QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("خطأ في الأقواس"));
     QCOMPARE(f.dialogs.messages[0].icon, toolkit::MessageIcon::Error);
     QCOMPARE(f.dialogs.messages[0].buttons, toolkit::MessageButtons::Ok);
+}
+
+// Restored from maximised, the window has its design size; at its smallest, no control of the
+// strips or of the right-hand panel is cut.
+void TestFuncForm::restoredAndSmallestSizes() {
+    FormFixture f;
+    TFuncForm& form = f.createAndShow();
+    QVERIFY(form.isMaximized());
+    // Without a window manager the offscreen platform does not restore a size of its own;
+    // what the window asks for is its normal geometry.
+    QCOMPARE(form.normalGeometry().size(), QSize(808, 606));
+    form.showNormal();
+
+    form.resize(300, 200);
+    QTRY_VERIFY(form.size() != QSize(808, 606));
+    QVERIFY(form.width() > 300 && form.height() > 200);
+    QTest::mouseClick(f.find<QPushButton>("OkBtn"), Qt::LeftButton);
+    QTRY_VERIFY(f.find<QWidget>("DelayTimer")->isVisible());
+    for (const char* strip : {"funcPanelB", "funcPanelU"}) {
+        auto* panel = f.find<QWidget>(strip);
+        for (QWidget* control : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden()) continue;
+            QVERIFY2(panel->rect().contains(control->geometry()),
+                     qPrintable(control->objectName()));
+        }
+    }
+    auto* panel = f.find<QWidget>("PanelR");
+    for (const char* button : {"SinBtn", "sqrtbtn", "FuncList1"}) {
+        auto* control = f.find<QWidget>(button);
+        const QRect inPanel(control->mapTo(panel, QPoint(0, 0)), control->size());
+        QVERIFY2(panel->rect().contains(inPanel), button);
+    }
+}
+
+// The title bar shows the window's own title and nothing after it; boxes are titled "خطأ".
+void TestFuncForm::titlesCarryNoLatinName() {
+    FormFixture f;
+    TFuncForm& form = f.createAndShow();
+    QVERIFY(form.windowHandle());
+    QCOMPARE(form.windowHandle()->title(), QStringLiteral("رسم دالة رياضي"));
+    QTest::mouseClick(f.find<QPushButton>("OkBtn"), Qt::LeftButton);
+    QTest::mouseClick(f.find<QPushButton>("DrawBtn"), Qt::LeftButton);
+    QTRY_COMPARE(form.windowHandle()->title(), QStringLiteral("جـا(س) ـ"));
+}
+
+void TestFuncForm::resetAxesPutsTheFrameBack_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("menu item") << false;
+    QTest::newRow("Home on the drawing area") << true;
+}
+
+// After the unit and the origin were moved, "إعادة المحاور" brings the origin back to the
+// middle of the drawing area and the units back to 40; only the frame moves.
+void TestFuncForm::resetAxesPutsTheFrameBack() {
+    QFETCH(bool, byKey);
+    FormFixture f;
+    TFuncForm& form = f.createAndShow();
+    QTest::mouseClick(f.find<QPushButton>("OkBtn"), Qt::LeftButton);
+    QTest::mouseClick(f.find<QPushButton>("DrawBtn"), Qt::LeftButton);
+    auto* picture = f.find<toolkit::PictureView>("funcimg1");
+    const plotting::GraphFrame start = form.frame();
+    // The unit to 100 and the origin dragged to near the top left corner.
+    f.find<toolkit::SpinBox>("Countx")->model().setValue(100);
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(start.OriginX, start.OriginY));
+    QTest::mouseMove(picture, QPoint(3, 3));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(form.frame().OriginX, 3);
+    QCOMPARE(form.frame().UnitX, 100);
+    const QImage curve = picture->picture().copy();
+    plotting::GraphFrame moved = form.frame();
+
+    if (byKey) {
+        picture->setFocus();
+        QTest::keyClick(picture, Qt::Key_Home);
+    } else {
+        f.find<QAction>("ResetAxesM")->trigger();
+    }
+
+    const plotting::GraphFrame& now = form.frame();
+    QCOMPARE(now.OriginX, now.AreaWidth / 2);
+    QCOMPARE(now.OriginY, now.AreaHeight / 2);
+    QCOMPARE(now.UnitX, 40);
+    QCOMPARE(now.UnitY, 40);
+    QCOMPARE(f.find<toolkit::SpinBox>("Countx")->model().value(), 40);
+    // The picture is what it was with the old frame taken off and the new one painted.
+    QImage expected = curve.convertToFormat(QImage::Format_RGB32);
+    QImage scratch = expected.copy();
+    toolkit::Canvas pictureCanvas(&expected), windowCanvas(&scratch);
+    const plotting::Surfaces surfaces(windowCanvas, pictureCanvas);
+    // The draw left the brush in the background colour, which fills the origin marker.
+    surfaces.both([&](toolkit::Canvas& c) { c.setBrushColor(now.BackColor); });
+    plotting::DrawLines(moved, surfaces);
+    plotting::DrawLines(now, surfaces);
+    const QImage actual = picture->picture().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(actual.size(), expected.size());
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                QFAIL(qPrintable(QStringLiteral("first difference at (%1, %2), format %3")
+                                     .arg(x).arg(y).arg(int(picture->picture().format()))));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestFuncForm)

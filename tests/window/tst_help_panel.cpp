@@ -276,8 +276,9 @@ void TestHelpPanel::wrapsAndScrolls() {
     FormFixture f;
     TFuncForm& form = workingWindow(f);
     form.showNormal();
-    form.resize(560, 480);
-    QTRY_COMPARE(form.size(), QSize(560, 480));
+    // About the smallest the window can be.
+    form.resize(640, 480);
+    QTRY_COMPARE(form.size(), QSize(640, 480));
     // Before the first curve a resize brings the about panel back; it is closed again.
     auto* ok = f.find<QPushButton>("OkBtn");
     QTRY_VERIFY(ok->isVisible());

@@ -12,8 +12,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <csignal>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +24,12 @@
 #include "form_fixture.h"
 #include "plotting/drawing_area.h"
 #include "plotting/frame_lines.h"
+#include "tests/support/file_faults.h"
 #include "toolkit/application.h"
 #include "toolkit/canvas.h"
-#include "toolkit/file_faults.h"
+#include "toolkit/color_grid.h"
+#include "toolkit/error.h"
+#include "toolkit/file_access.h"
 #include "toolkit/picture_view.h"
 
 using toolkit::DialogResult;
@@ -160,12 +166,12 @@ QString describe(const MessageRequest& m) {
 }
 
 QString standardBox(const QString& text) {
-    return describe({QString::fromUtf8(toolkit::ApplicationTitle), text, MessageIcon::Error,
+    return describe({QString::fromUtf8(toolkit::ErrorCaption), text, MessageIcon::Error,
                      MessageButtons::Ok});
 }
 
 QString errorDialog(const QString& text, MessageButtons buttons = MessageButtons::Ok) {
-    return describe({QStringLiteral("Error"), text, MessageIcon::Error, buttons});
+    return describe({QString::fromUtf8(toolkit::ErrorCaption), text, MessageIcon::Error, buttons});
 }
 
 QStringList described(const QList<MessageRequest>& messages) {
@@ -203,6 +209,76 @@ QString inChildWithFileLimit(qint64 limit, const std::function<QString()>& work)
     return QString::fromUtf8(report);
 }
 
+// The bits-per-pixel field of a BMP file's info header.
+int bmpBitsPerPixel(const QByteArray& file) {
+    return file.size() < 30 ? -1 : qFromLittleEndian<quint16>(file.constData() + 28);
+}
+
+// The size of an uncompressed BMP file with a 40-byte info header: the headers, 4 bytes
+// for each colour of its table, and the rows, each padded to a multiple of 4 bytes.
+qint64 bmpFileSize(QSize size, int bits, int colours) {
+    const qint64 rowBytes = (static_cast<qint64>(size.width()) * bits + 31) / 32 * 4;
+    return 14 + 40 + 4LL * colours + rowBytes * size.height();
+}
+
+// The 16 colours of the colour grid, the title picture's table.
+QList<QRgb> gridColours() {
+    QList<QRgb> colours;
+    for (int i = 0; i < 16; ++i) colours << toolkit::ColorGrid::cellColor(i).rgb();
+    return colours;
+}
+
+// A BMP file of a picture in stripes of every colour of the table, written by Qt's writer
+// (4 bits a pixel for up to 16 colours, 8 for more).
+QByteArray indexedBmp(QSize size, const QList<QRgb>& table) {
+    QImage picture(size, QImage::Format_Indexed8);
+    picture.setColorTable(table);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            picture.setPixel(x, y, static_cast<uint>((x / 7 + y / 5) % table.size()));
+        }
+    }
+    return encoded(picture, "bmp");
+}
+
+// Files that are written as the real ones are, but whose every write raises what the
+// given function throws instead, as a write can when memory runs out.
+class RaisingFileAccess final : public toolkit::FileAccess {
+public:
+    explicit RaisingFileAccess(std::function<void()> raise) : raise_(std::move(raise)) {}
+
+    std::unique_ptr<toolkit::SaveFile> saveFile(const QString& path) override {
+        return std::make_unique<RaisingSaveFile>(toolkit::qtFileAccess().saveFile(path), raise_);
+    }
+    std::unique_ptr<toolkit::ReadFile> readFile(const QString& path) override {
+        return toolkit::qtFileAccess().readFile(path);
+    }
+
+private:
+    class RaisingSaveFile final : public toolkit::SaveFile {
+    public:
+        RaisingSaveFile(std::unique_ptr<toolkit::SaveFile> real, const std::function<void()>& raise)
+            : real_(std::move(real)), raise_(raise) {}
+        bool open() override { return real_->open(); }
+        qint64 write(const char* data, qint64 size) override {
+            raise_();
+            return real_->write(data, size);
+        }
+        bool flush() override { return real_->flush(); }
+        bool commit() override { return real_->commit(); }
+        void cancelWriting() override { real_->cancelWriting(); }
+        bool isOpen() const override { return real_->isOpen(); }
+        int systemError() const override { return real_->systemError(); }
+        QString errorString() const override { return real_->errorString(); }
+
+    private:
+        std::unique_ptr<toolkit::SaveFile> real_;
+        const std::function<void()>& raise_;
+    };
+
+    std::function<void()> raise_;
+};
+
 }  // namespace
 
 class TestPictureCommands : public QObject {
@@ -236,6 +312,10 @@ private slots:
     void failedSaveKeepsTheEarlierFile();
     void saveWithEachFileOperationFailing_data();
     void saveWithEachFileOperationFailing();
+    void saveKeepsTheColourDepth_data();
+    void saveKeepsTheColourDepth();
+    void saveRetriesOnlyFileErrors_data();
+    void saveRetriesOnlyFileErrors();
 
     void print_data();
     void print();
@@ -793,6 +873,115 @@ void TestPictureCommands::saveWithEachFileOperationFailing() {
     // Every check above passed for each of the n - 1 failures injected.
     qInfo("saving from the window: failure points exercised: %d, found handled: %d", n - 1,
           n - 1);
+}
+
+void TestPictureCommands::saveKeepsTheColourDepth_data() {
+    QTest::addColumn<QByteArray>("opened");  // the file opened first; empty: the title picture
+    QTest::addColumn<bool>("drawFirst");     // the start curve drawn before saving
+    QTest::addColumn<int>("savedBits");
+    QTest::addColumn<int>("tableColours");  // the colour table the saved file has
+
+    const QSize size(300, 200);
+    // 256 colours: the grid's 16 (the curve's yellow and the background's blue among them)
+    // and 240 others.
+    QList<QRgb> wide = gridColours();
+    for (int i = 0; wide.size() < 256; ++i) wide << qRgb(i + 1, i + 1, i + 2);
+    // 16 colours without the curve's yellow.
+    QList<QRgb> noYellow = gridColours();
+    noYellow[11] = qRgb(250, 250, 10);
+    QTest::newRow("title picture, right after start") << QByteArray() << false << 4 << 16;
+    QTest::newRow("title picture, after a drawing") << QByteArray() << true << 4 << 16;
+    QTest::newRow("256-colour BMP") << indexedBmp(size, wide) << false << 8 << 256;
+    QTest::newRow("256-colour BMP, after a drawing") << indexedBmp(size, wide) << true << 8 << 256;
+    QTest::newRow("16-colour BMP without the curve's colour")
+        << indexedBmp(size, noYellow) << false << 4 << 16;
+    QTest::newRow("16-colour BMP without the curve's colour, after a drawing")
+        << indexedBmp(size, noYellow) << true << 24 << 0;
+    QTest::newRow("24-bit BMP") << encoded(testPicture(size), "bmp") << false << 24 << 0;
+}
+
+// A saved BMP keeps the depth of the picture opened last (at the start, the title
+// picture's 4 bits) while every pixel has a colour of that picture's table; otherwise it has
+// 24 bits. Either way it holds the picture without the frame, pixel for pixel.
+void TestPictureCommands::saveKeepsTheColourDepth() {
+    QFETCH(QByteArray, opened);
+    QFETCH(bool, drawFirst);
+    QFETCH(int, savedBits);
+    QFETCH(int, tableColours);
+    FormFixture f;
+    workingWindow(f);
+    if (!opened.isEmpty()) {
+        QVERIFY(writeFile("opened.bmp", opened));
+        f.dialogs.openAnswers.push_back(QStringLiteral("opened.bmp"));
+        runCommand(f, "OpenM");
+    }
+    if (drawFirst) drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    const bool framed = drawFirst || !opened.isEmpty();
+    const QImage frameless = framed ? withFrameToggled(picture, f.form->frame()) : picture;
+    f.dialogs.saveAnswers.push_back(QStringLiteral("saved.bmp"));
+
+    runCommand(f, "SaveM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    const QByteArray file = contentOf("saved.bmp");
+    QCOMPARE(bmpBitsPerPixel(file), savedBits);
+    QCOMPARE(file.size(), bmpFileSize(picture.size(), savedBits, tableColours));
+    QCOMPARE(rgb32(QImage::fromData(file, "bmp")), frameless);
+    QCOMPARE(pictureOf(f), picture);
+}
+
+void TestPictureCommands::saveRetriesOnlyFileErrors_data() {
+    // What the first write raises: nothing ("", the write fails as on a full disk),
+    // std::bad_alloc or std::logic_error.
+    QTest::addColumn<QString>("raised");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("the disk is full: the retry question")
+        << "" << QStringList{errorDialog(kRetry, MessageButtons::OkCancel)};
+    QTest::newRow("no memory left: the handler's error box")
+        << "bad_alloc" << QStringList{standardBox(QStringLiteral("std::bad_alloc."))};
+    QTest::newRow("a fault of the program: the handler's error box")
+        << "logic_error" << QStringList{standardBox(QStringLiteral("no such state."))};
+}
+
+// A write that fails is offered again; an exception that is no file error (memory running
+// out while writing, a fault of the program) is not: the command ends, and the handler
+// guard reports it. Either way the frame is back on both surfaces and the earlier file is
+// left as it was, with no temporary file beside it.
+void TestPictureCommands::saveRetriesOnlyFileErrors() {
+    QFETCH(QString, raised);
+    QFETCH(QStringList, boxes);
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    const QByteArray earlier = encoded(testPicture(QSize(50, 40)), "bmp");
+    QVERIFY(writeFile("curve.bmp", earlier));
+    f.dialogs.saveAnswers.push_back(QStringLiteral("curve.bmp"));
+    f.dialogs.messageAnswers.push_back(DialogResult::Cancel);
+
+    toolkit::FaultyFileAccess faults;
+    RaisingFileAccess raising([raised] {
+        if (raised == QLatin1String("bad_alloc")) throw std::bad_alloc();
+        if (raised == QLatin1String("logic_error")) throw std::logic_error("no such state");
+    });
+    toolkit::FileAccess& access =
+        raised.isEmpty() ? static_cast<toolkit::FileAccess&>(faults) : raising;
+    // The save's operations are the create, then the writes: its first write fails.
+    faults.failAt(2, toolkit::FaultyFileAccess::FromThenOn);
+    {
+        const toolkit::ScopedFileAccess installed(access);
+        runCommand(f, "SaveM");
+    }
+
+    if (raised.isEmpty()) QCOMPARE(faults.failedOperation(), QStringLiteral("write"));
+    QCOMPARE(described(f.dialogs.messages), boxes);
+    QCOMPARE(pictureOf(f), picture);
+    QCOMPARE(windowCanvasOf(f), window);
+    QCOMPARE(contentOf("curve.bmp"), earlier);
+    QCOMPARE(filesBelow(), QStringList{"curve.bmp"});
 }
 
 // ---- Printing ----

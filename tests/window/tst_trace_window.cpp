@@ -230,7 +230,7 @@ void TestTraceWindow::resizeDuringATraceStopsItAndRedraws() {
     drawing::openWorkingWindow(f);
     if (QTest::currentTestFailed()) return;
     TFuncForm& form = *f.form;
-    const QSize smaller(drawing::kPanelWidth + 400, 520);
+    const QSize smaller(drawing::kPanelWidth + 460, 520);
     const int oldWidth = form.frame().AreaWidth;
     const int newWidth = smaller.width() - drawing::kPanelWidth;
     const int originX = form.frame().OriginX;

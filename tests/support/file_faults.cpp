@@ -1,4 +1,4 @@
-#include "toolkit/file_faults.h"
+#include "tests/support/file_faults.h"
 
 #include <cerrno>
 
