@@ -48,7 +48,7 @@ FrameMouse::FrameMouse(GraphFrame& frame, const Surfaces& surfaces, toolkit::Spi
       CountY_(CountY),
       setCursor_(std::move(setCursor)) {}
 
-void FrameMouse::imgMouseDown(int X, int Y) {
+void FrameMouse::pressed(int X, int Y) {
     if (busy_ && busy_()) return;
     switch (zoneAt(frame_, X, Y)) {
         case FrameZone::Origin:
@@ -65,7 +65,7 @@ void FrameMouse::imgMouseDown(int X, int Y) {
     }
 }
 
-void FrameMouse::imgMouseMove(int X, int Y) {
+void FrameMouse::moved(int X, int Y) {
     if (busy_ && busy_()) {
         // Nothing can be taken hold of now; a cross or double arrow would promise a drag.
         if (setCursor_) setCursor_(FrameCursor::Arrow);
@@ -92,7 +92,7 @@ void FrameMouse::imgMouseMove(int X, int Y) {
     }
 }
 
-void FrameMouse::imgMouseUp() {
+void FrameMouse::released() {
     if (setCursor_) setCursor_(FrameCursor::Arrow);
     flags_ = DragFlags{};
 }

@@ -53,12 +53,12 @@ public:
     void setBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
 
     // Starts the drag of the zone holding the point, if any; a drag already started stays.
-    void imgMouseDown(int X, int Y);
+    void pressed(int X, int Y);
     // Sets the cursor by the zone under the point (as the frame was before this move), then
     // carries on the drag in progress.
-    void imgMouseMove(int X, int Y);
+    void moved(int X, int Y);
     // Ends every drag and shows the default arrow.
-    void imgMouseUp();
+    void released();
 
     const DragFlags& flags() const { return flags_; }
 

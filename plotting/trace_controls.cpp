@@ -9,20 +9,20 @@ TraceControls::TraceControls(TraceOptions& options, toolkit::SpinModel& DelayTim
     : options_(options), DelayTimer_(DelayTimer), showStopButton_(std::move(showStopButton)) {}
 
 void TraceControls::connect() {
-    DelayTimer_.onChange = [this] { DelayTimerChange(); };
+    DelayTimer_.onChange = [this] { speedChanged(); };
 }
 
-void TraceControls::DrawBtnMouseDown() {
+void TraceControls::drawPressed() {
     showStopButton(true);
     options_.StopRequested = false;
 }
 
-void TraceControls::StopDrawBtnMouseDown() {
+void TraceControls::stopPressed() {
     showStopButton(false);
     options_.StopRequested = true;
 }
 
-void TraceControls::StopDrawBtnClick() {
+void TraceControls::stopClicked() {
     showStopButton(false);
     options_.StopRequested = true;
 }

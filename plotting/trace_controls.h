@@ -21,21 +21,21 @@ public:
     TraceControls(TraceOptions& options, toolkit::SpinModel& DelayTimer,
                   std::function<void(bool shown)> showStopButton);
 
-    // Makes every change of DelayTimer run DelayTimerChange.
+    // Makes every change of DelayTimer run speedChanged.
     void connect();
 
     // Each click flips its option; the box flips with it, so the two agree.
-    void IsClearBtnClick() { options_.ClearBeforeDraw = !options_.ClearBeforeDraw; }
-    void NatherBtnClick() { options_.DrawCounterpart = !options_.DrawCounterpart; }
-    void CheckBox1Click() { options_.IntegerPartOnly = !options_.IntegerPartOnly; }
-    void DelayTimerChange() { options_.DrawSpeed = DelayTimer_.value(); }
+    void clearChanged() { options_.ClearBeforeDraw = !options_.ClearBeforeDraw; }
+    void mirrorChanged() { options_.DrawCounterpart = !options_.DrawCounterpart; }
+    void integerPartChanged() { options_.IntegerPartOnly = !options_.IntegerPartOnly; }
+    void speedChanged() { options_.DrawSpeed = DelayTimer_.value(); }
 
     // The mouse went down on the draw button: a trace is about to start.
-    void DrawBtnMouseDown();
+    void drawPressed();
     // The stop button hides itself as soon as the mouse goes down on it; a hidden button
     // never receives its click, so the stop is asked for here as well.
-    void StopDrawBtnMouseDown();
-    void StopDrawBtnClick();
+    void stopPressed();
+    void stopClicked();
 
 private:
     void showStopButton(bool shown) {

@@ -15,8 +15,8 @@ UnitBoxes::UnitBoxes(GraphFrame& frame, const Surfaces& surfaces, toolkit::SpinM
       showCountY_(std::move(showCountY)) {}
 
 void UnitBoxes::connect() {
-    Countx_.onChange = [this] { CountxChange(); };
-    CountY_.onChange = [this] { CountYChange(); };
+    Countx_.onChange = [this] { unitXChanged(); };
+    CountY_.onChange = [this] { unitYChanged(); };
 }
 
 int UnitBoxes::maximumFor(const GraphFrame& frame) {
@@ -32,7 +32,7 @@ void UnitBoxes::setMaxima() {
     CountY_.setMaximum(maximum);
 }
 
-void UnitBoxes::CountxChange() {
+void UnitBoxes::unitXChanged() {
     DrawLines(frame_, surfaces_);
     setMaxima();
     frame_.UnitX = Countx_.value();
@@ -45,7 +45,7 @@ void UnitBoxes::CountxChange() {
     DrawLines(frame_, surfaces_);
 }
 
-void UnitBoxes::CountYChange() {
+void UnitBoxes::unitYChanged() {
     if (frame_.EqualUnits) return;
     DrawLines(frame_, surfaces_);
     setMaxima();
@@ -53,7 +53,7 @@ void UnitBoxes::CountYChange() {
     DrawLines(frame_, surfaces_);
 }
 
-void UnitBoxes::NormCheckClick(bool checked) {
+void UnitBoxes::equalUnitsClicked(bool checked) {
     frame_.EqualUnits = checked;
     if (checked) {
         if (frame_.UnitY != frame_.UnitX) {

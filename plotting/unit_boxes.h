@@ -25,16 +25,16 @@ public:
     UnitBoxes(GraphFrame& frame, const Surfaces& surfaces, toolkit::SpinModel& Countx,
               toolkit::SpinModel& CountY, std::function<void(bool shown)> showCountY);
 
-    // Makes every change of Countx run CountxChange, and of CountY CountYChange.
+    // Makes every change of Countx run unitXChanged, and of CountY unitYChanged.
     void connect();
 
     // The largest unit length that fits half the drawing area's shorter side, less 2.
     static int maximumFor(const GraphFrame& frame);
 
-    void CountxChange();
-    void CountYChange();
+    void unitXChanged();
+    void unitYChanged();
     // NormCheck was clicked; checked is its new state.
-    void NormCheckClick(bool checked);
+    void equalUnitsClicked(bool checked);
 
 private:
     void setMaxima();

@@ -189,13 +189,11 @@ void TFuncForm::FormCreate() {
 }
 
 void TFuncForm::FormShow() {
-    flags_.FilePrefix.clear();
     const QString settings = flags_.FilePrefix + QLatin1String(ColorSettingsName);
     // The grid is hidden now, so its change handler leaves the colours alone: the file
     // restores the grid's two marks only.
     if (QFileInfo(settings).isFile()) readColorSettings(settings, *funcColorBtn);
     layOutClient();  // ArText fills the drawing area
-    Panel1->setText(QString::fromUtf8(texts::CreditNotice));
 }
 
 void TFuncForm::FormClose() {
@@ -220,7 +218,6 @@ void TFuncForm::HolFuncMClick() {
     OkBtn->move(10, 10);
     OkBtn->show();
     OkBtn->raise();
-    flags_.FilePrefix.clear();
     layOutClient();
     OkBtn->setFocus();
 }

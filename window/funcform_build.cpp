@@ -125,7 +125,7 @@ void TFuncForm::buildControls() {
     OkBtn->setGeometry(32, 104, std::max(75, OkBtn->sizeHint().width()), 25);
     OkBtn->hide();
 
-    Panel1 = named(new QLabel(u8(texts::CreditNoticeDraft), client_), "Panel1");
+    Panel1 = named(new QLabel(u8(texts::CreditNotice), client_), "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setAlignment(Qt::AlignCenter);
 }

@@ -337,31 +337,31 @@ void TFuncForm::FormResize() {
 // ---- The unit boxes and the tracing controls ----
 
 void TFuncForm::CountxChange() {
-    drawing_->unitBoxes.CountxChange();
+    drawing_->unitBoxes.unitXChanged();
 }
 
 void TFuncForm::CountYChange() {
-    drawing_->unitBoxes.CountYChange();
+    drawing_->unitBoxes.unitYChanged();
 }
 
 void TFuncForm::NormCheckClick() {
-    drawing_->unitBoxes.NormCheckClick(NormCheck->isChecked());
+    drawing_->unitBoxes.equalUnitsClicked(NormCheck->isChecked());
 }
 
 void TFuncForm::IsClearBtnClick() {
-    drawing_->traceControls.IsClearBtnClick();
+    drawing_->traceControls.clearChanged();
 }
 
 void TFuncForm::CheckBox1Click() {
-    drawing_->traceControls.CheckBox1Click();
+    drawing_->traceControls.integerPartChanged();
 }
 
 void TFuncForm::NatherBtnClick() {
-    drawing_->traceControls.NatherBtnClick();
+    drawing_->traceControls.mirrorChanged();
 }
 
 void TFuncForm::DelayTimerChange() {
-    drawing_->traceControls.DelayTimerChange();
+    drawing_->traceControls.speedChanged();
 }
 
 // Nothing is redrawn: the curve on the area stays as it was worked out, and the next draw
@@ -374,15 +374,15 @@ void TFuncForm::LegacyArithmeticMClick() {
 
 void TFuncForm::DrawBtnMouseDown() {
     if (drawing_->commandRunning) return;
-    drawing_->traceControls.DrawBtnMouseDown();
+    drawing_->traceControls.drawPressed();
 }
 
 void TFuncForm::StopDrawBtnClick() {
-    drawing_->traceControls.StopDrawBtnClick();
+    drawing_->traceControls.stopClicked();
 }
 
 void TFuncForm::StopDrawBtnMouseDown() {
-    drawing_->traceControls.StopDrawBtnMouseDown();
+    drawing_->traceControls.stopPressed();
 }
 
 }  // namespace window

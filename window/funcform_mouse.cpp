@@ -7,11 +7,11 @@
 namespace window {
 
 void TFuncForm::imgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint pos) {
-    drawing_->mouse.imgMouseDown(pos.x(), pos.y());
+    drawing_->mouse.pressed(pos.x(), pos.y());
 }
 
 void TFuncForm::imgMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) {
-    drawing_->mouse.imgMouseMove(pos.x(), pos.y());
+    drawing_->mouse.moved(pos.x(), pos.y());
 }
 
 void TFuncForm::ResetAxesMClick() {
@@ -28,7 +28,7 @@ void TFuncForm::ResetAxesMClick() {
 }
 
 void TFuncForm::imgMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
-    drawing_->mouse.imgMouseUp();
+    drawing_->mouse.released();
 }
 
 }  // namespace window

@@ -35,9 +35,9 @@ struct Area {
 
     // A press at (x0, y0), moves through the points, no release.
     void drag(int x0, int y0, std::initializer_list<QPoint> path) {
-        mouse.imgMouseMove(x0, y0);
-        mouse.imgMouseDown(x0, y0);
-        for (QPoint p : path) mouse.imgMouseMove(p.x(), p.y());
+        mouse.moved(x0, y0);
+        mouse.pressed(x0, y0);
+        for (QPoint p : path) mouse.moved(p.x(), p.y());
     }
 
     // Whether the surfaces hold exactly the frame of the present state on a cleared area.
@@ -114,11 +114,11 @@ void TestFrameMouse::zones() {
     Area a(615, 473, unit);
     const int x = a.OX() + offset.x(), y = a.OY() + offset.y();
 
-    a.mouse.imgMouseMove(x, y);
+    a.mouse.moved(x, y);
     QCOMPARE(a.lastCursor(), cursor);
     QVERIFY(noDrag(a.mouse.flags()));  // moving without a press drags nothing
 
-    a.mouse.imgMouseDown(x, y);
+    a.mouse.pressed(x, y);
     QCOMPARE(a.mouse.flags().DragOrigin, drag == 1);
     QCOMPARE(a.mouse.flags().DragUnitX, drag == 2);
     QCOMPARE(a.mouse.flags().DragUnitY, drag == 3);
@@ -144,10 +144,10 @@ void TestFrameMouse::originDragIsClamped() {
     // The origin jumps to the mouse point itself, not by the distance moved since the press.
     a.drag(ox + 3, oy - 2, {});
     QVERIFY(a.mouse.flags().DragOrigin);
-    a.mouse.imgMouseMove(ox + 3, oy - 2);
+    a.mouse.moved(ox + 3, oy - 2);
     QCOMPARE(QPoint(a.OX(), a.OY()), QPoint(ox + 3, oy - 2));
 
-    a.mouse.imgMouseMove(to.x(), to.y());
+    a.mouse.moved(to.x(), to.y());
     QCOMPARE(QPoint(a.OX(), a.OY()), origin);
     QCOMPARE(a.scene.frame.UnitX, 40);
     QVERIFY(a.showsOnlyTheFrame());
@@ -163,7 +163,7 @@ void TestFrameMouse::xTickOntoAndPastTheOrigin() {
     QVERIFY(a.showsOnlyTheFrame());
 
     // Past the origin the unit is the distance on that side.
-    a.mouse.imgMouseMove(ox - 30, oy + 50);
+    a.mouse.moved(ox - 30, oy + 50);
     QCOMPARE(a.Countx.value(), 30);
     QCOMPARE(a.scene.frame.UnitX, 30);
     QCOMPARE(a.CountY.value(), 30);
@@ -197,7 +197,7 @@ void TestFrameMouse::yTickWithEqualUnits() {
 
 void TestFrameMouse::yTickWithSeparateUnits() {
     Area a(615, 473, 40);
-    a.units.NormCheckClick(false);
+    a.units.equalUnitsClicked(false);
     const int ox = a.OX(), oy = a.OY();
     a.drag(ox, oy + 40, {QPoint(ox, oy + 70)});
     QCOMPARE(a.CountY.value(), 70);
@@ -207,7 +207,7 @@ void TestFrameMouse::yTickWithSeparateUnits() {
     QVERIFY(a.showsOnlyTheFrame());
 
     // The x tick still stretches only the x unit.
-    a.mouse.imgMouseUp();
+    a.mouse.released();
     a.drag(ox + 40, oy, {QPoint(ox + 25, oy)});
     QCOMPARE(a.scene.frame.UnitX, 25);
     QCOMPARE(a.scene.frame.UnitY, 70);
@@ -220,18 +220,18 @@ void TestFrameMouse::releaseEndsEveryDrag() {
     // A second button pressed over a tick during an origin drag adds its drag; the origin's
     // goes first.
     a.drag(ox, oy, {});
-    a.mouse.imgMouseDown(ox - 40, oy);
+    a.mouse.pressed(ox - 40, oy);
     QVERIFY(a.mouse.flags().DragOrigin);
     QVERIFY(a.mouse.flags().DragUnitX);
-    a.mouse.imgMouseMove(ox - 40, oy + 1);
+    a.mouse.moved(ox - 40, oy + 1);
     QCOMPARE(QPoint(a.OX(), a.OY()), QPoint(ox - 40, oy + 1));
     QCOMPARE(a.scene.frame.UnitX, 40);
 
     // Released over the origin: the arrow all the same, until the mouse moves again.
-    a.mouse.imgMouseUp();
+    a.mouse.released();
     QVERIFY(noDrag(a.mouse.flags()));
     QCOMPARE(a.lastCursor(), FrameCursor::Arrow);
-    a.mouse.imgMouseMove(ox + 100, oy + 100);
+    a.mouse.moved(ox + 100, oy + 100);
     QCOMPARE(QPoint(a.OX(), a.OY()), QPoint(ox - 40, oy + 1));
     QVERIFY(a.showsOnlyTheFrame());
 }
@@ -256,11 +256,11 @@ void TestFrameMouse::dragMovesOnlyTheFrame() {
     plotting::DrawLines(a.scene.frame, a.scene.surfaces);
 
     a.drag(a.OX(), a.OY(), {QPoint(60, 40), QPoint(130, 110)});
-    a.mouse.imgMouseUp();
+    a.mouse.released();
     a.drag(130 + 20, 110, {QPoint(130 + 35, 110)});
-    a.mouse.imgMouseUp();
+    a.mouse.released();
     a.drag(130, 110 - 35, {QPoint(130, 110 - 12)});
-    a.mouse.imgMouseUp();
+    a.mouse.released();
     QCOMPARE(QPoint(a.OX(), a.OY()), QPoint(130, 110));
     QCOMPARE(a.scene.frame.UnitX, 12);
     QVERIFY(a.scene.windowImage != window);
@@ -277,23 +277,23 @@ void TestFrameMouse::noDragWhileBusy() {
     a.mouse.setBusy([&] { return tracing; });
     const int ox = a.OX(), oy = a.OY();
 
-    a.mouse.imgMouseMove(ox, oy);
+    a.mouse.moved(ox, oy);
     QCOMPARE(a.lastCursor(), FrameCursor::Arrow);
-    a.mouse.imgMouseDown(ox, oy);
+    a.mouse.pressed(ox, oy);
     QVERIFY(noDrag(a.mouse.flags()));
 
     // A drag begun before the trace waits for its end.
     tracing = false;
     a.drag(ox, oy, {});
     tracing = true;
-    a.mouse.imgMouseMove(ox + 50, oy);
+    a.mouse.moved(ox + 50, oy);
     QCOMPARE(QPoint(a.OX(), a.OY()), QPoint(ox, oy));
     tracing = false;
-    a.mouse.imgMouseMove(ox + 50, oy);
+    a.mouse.moved(ox + 50, oy);
     QCOMPARE(QPoint(a.OX(), a.OY()), QPoint(ox + 50, oy));
 
     tracing = true;
-    a.mouse.imgMouseUp();
+    a.mouse.released();
     QVERIFY(noDrag(a.mouse.flags()));
     QVERIFY(a.showsOnlyTheFrame());
 }

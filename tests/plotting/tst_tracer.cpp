@@ -427,8 +427,8 @@ void TestTracer::stopButtonEndsASlowTrace() {
     DelayTimer.setValue(0);
     QCOMPARE(t.options.DrawSpeed, 0);
 
-    controls.DrawBtnMouseDown();
-    QTimer::singleShot(100, [&] { controls.StopDrawBtnClick(); });
+    controls.drawPressed();
+    QTimer::singleShot(100, [&] { controls.stopClicked(); });
     QElapsedTimer elapsed;
     elapsed.start();
     const auto& samples = t.run("جـا(س)");
@@ -462,22 +462,22 @@ void TestTracer::controlHandlers() {
     plotting::TraceControls controls(options, DelayTimer, [&](bool s) { shown.push_back(s); });
     controls.connect();
 
-    controls.IsClearBtnClick();
-    controls.NatherBtnClick();
-    controls.CheckBox1Click();
+    controls.clearChanged();
+    controls.mirrorChanged();
+    controls.integerPartChanged();
     QVERIFY(!options.ClearBeforeDraw);
     QVERIFY(options.DrawCounterpart);
     QVERIFY(options.IntegerPartOnly);
-    controls.CheckBox1Click();
+    controls.integerPartChanged();
     QVERIFY(!options.IntegerPartOnly);
 
     DelayTimer.stepDown();
     QCOMPARE(options.DrawSpeed, 190);
 
     options.StopRequested = true;
-    controls.DrawBtnMouseDown();
+    controls.drawPressed();
     QVERIFY(!options.StopRequested);
-    controls.StopDrawBtnMouseDown();  // the button hides: its click would never come
+    controls.stopPressed();  // the button hides: its click would never come
     QVERIFY(options.StopRequested);
     QCOMPARE(shown, (std::vector<bool>{true, false}));
 }

@@ -84,7 +84,7 @@ void TestUnitBoxes::firstChangeSetsBothMaxima() {
 void TestUnitBoxes::equalUnitsSwitch() {
     Boxes b(615, 473);
 
-    b.units.NormCheckClick(false);
+    b.units.equalUnitsClicked(false);
     QCOMPARE(b.countYShown, std::vector<bool>{true});
     QVERIFY(!b.scene.frame.EqualUnits);
     QCOMPARE(b.CountY.value(), b.Countx.value());
@@ -100,7 +100,7 @@ void TestUnitBoxes::equalUnitsSwitch() {
     QCOMPARE(b.CountY.value(), 60);
     QVERIFY(b.showsFrameFor(45, 60));
 
-    b.units.NormCheckClick(true);
+    b.units.equalUnitsClicked(true);
     QCOMPARE(b.countYShown, (std::vector<bool>{true, false}));
     QVERIFY(b.scene.frame.EqualUnits);
     QCOMPARE(b.scene.frame.UnitY, 45);
@@ -119,7 +119,7 @@ void TestUnitBoxes::countYIgnoredWhileUnitsAreEqual() {
 
 void TestUnitBoxes::countYChangeSetsBothMaxima() {
     Boxes b(100, 100);
-    b.units.NormCheckClick(false);
+    b.units.equalUnitsClicked(false);
     b.CountY.stepUp();
     QCOMPARE(b.scene.frame.UnitY, 45);
     QCOMPARE(b.Countx.maximum(), 48);
