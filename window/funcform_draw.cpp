@@ -170,25 +170,28 @@ void TFuncForm::DrawBtnClick() {
     // Enter in the edit line while a trace runs: one trace at a time.
     if (d.commandRunning) return;
     // The command's boxes are shown once it has returned, so that nothing (a resize, say) runs
-    // in the middle of it from a box's event loop.
-    struct ShowBoxesAfterwards {
-        BoxReporter& reporter;
-        ~ShowBoxesAfterwards() { reporter.release(); }
-    } showBoxes{reporter_};
+    // in the middle of it from a box's event loop. An error that ends the command still lets
+    // the boxes held so far show first; the handler's guard reports the error after them.
     reporter_.hold();
-    {
-        d.commandRunning = true;
-        struct Finish {
-            bool& running;
-            ~Finish() { running = false; }
-        } finish{d.commandRunning};
-        drawFormula();
+    try {
+        {
+            d.commandRunning = true;
+            struct Finish {
+                bool& running;
+                ~Finish() { running = false; }
+            } finish{d.commandRunning};
+            drawFormula();
+        }
+        if (d.redrawAfterCommand) {
+            // The window was resized during the trace: one redraw for the last size.
+            d.redrawAfterCommand = false;
+            redrawCurves();
+        }
+    } catch (...) {
+        reporter_.release();
+        throw;
     }
-    if (d.redrawAfterCommand) {
-        // The window was resized during the trace: one redraw for the last size.
-        d.redrawAfterCommand = false;
-        redrawCurves();
-    }
+    reporter_.release();
 }
 
 void TFuncForm::drawFormula() {
