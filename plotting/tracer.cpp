@@ -25,6 +25,17 @@ std::int64_t unitsAtOrBelow(std::int64_t height, std::int64_t unit) {
     return units;
 }
 
+// The pixel row of an unrounded position. Rows far off the area keep their side of it: a
+// curve leaving the top stays above. Each arithmetic computes the position in its own
+// precision (long double for the first version's, double for the standard one).
+template <typename Real>
+int rowOf(Real position, int AreaHeight) {
+    const Real limit = Real(2) * AreaHeight;
+    if (position <= -limit) return -2 * AreaHeight;
+    if (position >= limit) return 2 * AreaHeight;
+    return static_cast<int>(std::trunc(position));
+}
+
 }  // namespace
 
 std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column, int sign,
@@ -45,16 +56,7 @@ std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column,
             StoredReal::fromExtended(static_cast<long double>(frame.OriginY) -
                                      y.extended() * static_cast<long double>(frame.UnitY));
 
-        // Rows far off the area keep their side of it: a curve leaving the top stays above.
-        const long double p = position.extended();
-        const long double limit = 2.0L * frame.AreaHeight;
-        if (p <= -limit) {
-            row = -2 * frame.AreaHeight;
-        } else if (p >= limit) {
-            row = 2 * frame.AreaHeight;
-        } else {
-            row = static_cast<int>(std::trunc(p));
-        }
+        row = rowOf(position.extended(), frame.AreaHeight);
     } catch (const formula::EvaluationError&) {
         return std::nullopt;
     }
@@ -108,18 +110,7 @@ StandardSample SampleStandard(const formula::standard::Program& formula, int col
     const double shown = integerPartOnly ? std::floor(sample.value) : sample.value;
     sample.position = frame.OriginY - shown * frame.UnitY;
 
-    // Rows far off the area keep their side of it: a curve leaving the top stays above.
-    const double p = sample.position;
-    const double limit = 2.0 * frame.AreaHeight;
-    int row = 0;
-    if (p <= -limit) {
-        row = -2 * frame.AreaHeight;
-    } else if (p >= limit) {
-        row = 2 * frame.AreaHeight;
-    } else {
-        row = static_cast<int>(std::trunc(p));
-    }
-    sample.row = row;
+    sample.row = rowOf(sample.position, frame.AreaHeight);
     return sample;
 }
 

@@ -19,14 +19,7 @@ using formula::standard::evaluatePlain;
 namespace {
 
 // The coded form of a typed formula, as the draw command makes it (corrected, checked).
-std::string coded(const char* typed) {
-    std::string text = formula_test::cp(typed);
-    formula::correct(text);
-    formula::CollectingReporter reporter;
-    std::string out;
-    formula::FindError(text, out, reporter);
-    return out;
-}
+using bench::coded;
 
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
