@@ -99,7 +99,7 @@ bool isDigitOrPoint(char c) {
 // evaluation makes values, the preparation makes instructions.
 //
 //   Item Builder::number(double), variable(), negate(Item), binary(Op, Item, Item),
-//        power(Item, Item), function(Op, Item), number overflow via fault()
+//        power(Item, Item), function(Op, Item), and overflow() for a number too large
 template <class Builder>
 class Parser {
 public:
