@@ -11,7 +11,6 @@ void EventLoopTraceHost::pause(std::chrono::microseconds duration) {
 }
 
 void EventLoopTraceHost::handleInput() {
-    if (!handlesInput) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -12,10 +12,6 @@ class EventLoopTraceHost : public TraceHost {
 public:
     void pause(std::chrono::microseconds duration) override;
     void handleInput() override;
-
-    // False while a redraw repeats the curves already drawn: it runs at once, without
-    // letting other events in halfway.
-    bool handlesInput = true;
 };
 
 }  // namespace plotting

@@ -40,10 +40,10 @@ FrameCursor cursorFor(FrameZone zone) {
     return FrameCursor::Arrow;
 }
 
-FrameMouse::FrameMouse(GraphFrame& frame, const Surfaces& surfaces, toolkit::SpinModel& Countx,
-                       toolkit::SpinModel& CountY, std::function<void(FrameCursor)> setCursor)
-    : frame_(frame),
-      surfaces_(surfaces),
+FrameMouse::FrameMouse(PaintedFrame& painted, toolkit::SpinModel& Countx, toolkit::SpinModel& CountY,
+                       std::function<void(FrameCursor)> setCursor)
+    : painted_(painted),
+      frame_(painted.frame()),
       Countx_(Countx),
       CountY_(CountY),
       setCursor_(std::move(setCursor)) {}
@@ -99,14 +99,14 @@ void FrameMouse::released() {
 
 // The origin jumps to the mouse point itself, kept within the drawing area.
 void FrameMouse::moveOrigin(int X, int Y) {
-    DrawLines(frame_, surfaces_);
-    frame_.OriginX = X;
-    frame_.OriginY = Y;
-    if (frame_.OriginY > frame_.AreaHeight) frame_.OriginY = frame_.AreaHeight;
-    if (frame_.OriginY < 0) frame_.OriginY = 0;
-    if (frame_.OriginX > frame_.AreaWidth) frame_.OriginX = frame_.AreaWidth;
-    if (frame_.OriginX < 0) frame_.OriginX = 0;
-    DrawLines(frame_, surfaces_);
+    painted_.move([&] {
+        frame_.OriginX = X;
+        frame_.OriginY = Y;
+        if (frame_.OriginY > frame_.AreaHeight) frame_.OriginY = frame_.AreaHeight;
+        if (frame_.OriginY < 0) frame_.OriginY = 0;
+        if (frame_.OriginX > frame_.AreaWidth) frame_.OriginX = frame_.AreaWidth;
+        if (frame_.OriginX < 0) frame_.OriginX = 0;
+    });
 }
 
 }  // namespace plotting

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "plotting/frame.h"
-#include "plotting/surfaces.h"
+#include "plotting/frame_lines.h"
 #include "toolkit/spin_model.h"
 
 namespace plotting {
@@ -34,16 +34,16 @@ struct DragFlags {
 };
 
 // Moving the origin and stretching the units with the mouse on the drawing area. Only the
-// frame follows the mouse: it is removed and painted again with DrawLines, which inverts
-// pixels, so curves and dots already drawn stay as they are. The unit lengths are set
+// frame follows the mouse: it is moved on the surfaces (PaintedFrame::move), and since its
+// lines invert pixels, curves and dots already drawn stay as they are. The unit lengths are set
 // through the boxes Countx and CountY, whose change handlers (UnitBoxes) repaint the frame.
 //
 // The handlers take drawing-area pixels; which button was pressed and the modifier keys do
-// not matter. The window owns the frame, the surfaces, the boxes and this object, and calls
-// the three handlers from the drawing area's mouse events.
+// not matter. The drawing session owns the frame, the boxes and this object, and passes the
+// drawing area's mouse events to the three handlers.
 class FrameMouse {
 public:
-    FrameMouse(GraphFrame& frame, const Surfaces& surfaces, toolkit::SpinModel& Countx,
+    FrameMouse(PaintedFrame& painted, toolkit::SpinModel& Countx,
                toolkit::SpinModel& CountY, std::function<void(FrameCursor)> setCursor);
 
     // While busy() is true (a trace is running and handling input between its columns),
@@ -65,8 +65,8 @@ public:
 private:
     void moveOrigin(int X, int Y);
 
+    PaintedFrame& painted_;
     GraphFrame& frame_;
-    Surfaces surfaces_;
     toolkit::SpinModel& Countx_;
     toolkit::SpinModel& CountY_;
     std::function<void(FrameCursor)> setCursor_;

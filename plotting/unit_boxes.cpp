@@ -6,10 +6,10 @@
 
 namespace plotting {
 
-UnitBoxes::UnitBoxes(GraphFrame& frame, const Surfaces& surfaces, toolkit::SpinModel& Countx,
-                     toolkit::SpinModel& CountY, std::function<void(bool shown)> showCountY)
-    : frame_(frame),
-      surfaces_(surfaces),
+UnitBoxes::UnitBoxes(PaintedFrame& painted, toolkit::SpinModel& Countx, toolkit::SpinModel& CountY,
+                     std::function<void(bool shown)> showCountY)
+    : painted_(painted),
+      frame_(painted.frame()),
       Countx_(Countx),
       CountY_(CountY),
       showCountY_(std::move(showCountY)) {}
@@ -33,34 +33,30 @@ void UnitBoxes::setMaxima() {
 }
 
 void UnitBoxes::unitXChanged() {
-    DrawLines(frame_, surfaces_);
-    setMaxima();
-    frame_.UnitX = Countx_.value();
-    if (frame_.EqualUnits) {
-        CountY_.setValue(frame_.UnitX);  // its handler does nothing while the units are equal
-        frame_.UnitY = frame_.UnitX;
-    } else {
-        frame_.UnitY = CountY_.value();
-    }
-    DrawLines(frame_, surfaces_);
+    painted_.move([&] {
+        setMaxima();
+        frame_.UnitX = Countx_.value();
+        if (frame_.EqualUnits) {
+            CountY_.setValue(frame_.UnitX);  // its handler does nothing while the units are equal
+            frame_.UnitY = frame_.UnitX;
+        } else {
+            frame_.UnitY = CountY_.value();
+        }
+    });
 }
 
 void UnitBoxes::unitYChanged() {
     if (frame_.EqualUnits) return;
-    DrawLines(frame_, surfaces_);
-    setMaxima();
-    frame_.UnitY = CountY_.value();
-    DrawLines(frame_, surfaces_);
+    painted_.move([&] {
+        setMaxima();
+        frame_.UnitY = CountY_.value();
+    });
 }
 
 void UnitBoxes::equalUnitsClicked(bool checked) {
     frame_.EqualUnits = checked;
     if (checked) {
-        if (frame_.UnitY != frame_.UnitX) {
-            DrawLines(frame_, surfaces_);
-            frame_.UnitY = frame_.UnitX;
-            DrawLines(frame_, surfaces_);
-        }
+        if (frame_.UnitY != frame_.UnitX) painted_.move([&] { frame_.UnitY = frame_.UnitX; });
         CountY_.setValue(Countx_.value());
         if (showCountY_) showCountY_(false);
     } else {

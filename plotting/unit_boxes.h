@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "plotting/frame.h"
-#include "plotting/surfaces.h"
+#include "plotting/frame_lines.h"
 #include "toolkit/spin_model.h"
 
 namespace plotting {
@@ -12,8 +12,8 @@ namespace plotting {
 // and repaints the frame with it. With EqualUnits on, CountY is hidden and Countx sets
 // both units; NormCheck ("نظامية س=ع") switches between the two states.
 //
-// The boxes are spin models the window shows; the window owns them, the frame and the
-// surfaces. showCountY(true) must show and enable the CountY box, showCountY(false) hide it.
+// The boxes are spin models the window shows; their owner owns the frame and its painting
+// too. showCountY(true) must show and enable the CountY box, showCountY(false) hide it.
 class UnitBoxes {
 public:
     // Limits of both boxes when the program starts: 2 .. 240, step 5, value 40.
@@ -22,7 +22,7 @@ public:
     static constexpr int kStep = 5;
     static constexpr int kInitialValue = 40;
 
-    UnitBoxes(GraphFrame& frame, const Surfaces& surfaces, toolkit::SpinModel& Countx,
+    UnitBoxes(PaintedFrame& painted, toolkit::SpinModel& Countx,
               toolkit::SpinModel& CountY, std::function<void(bool shown)> showCountY);
 
     // Makes every change of Countx run unitXChanged, and of CountY unitYChanged.
@@ -39,8 +39,8 @@ public:
 private:
     void setMaxima();
 
+    PaintedFrame& painted_;
     GraphFrame& frame_;
-    Surfaces surfaces_;
     toolkit::SpinModel& Countx_;
     toolkit::SpinModel& CountY_;
     std::function<void(bool)> showCountY_;

@@ -24,9 +24,13 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void PictureView::setPicture(const QImage& picture) {
+const QImage& PictureView::picture() const {
+    static const QImage none;
+    return picture_ ? *picture_ : none;
+}
+
+void PictureView::setPicture(const QImage* picture) {
     picture_ = picture;
-    picture_.setDevicePixelRatio(1);
     update();
 }
 
@@ -42,8 +46,11 @@ void PictureView::paintEvent(QPaintEvent* event) {
     // pixel per logical pixel each is drawn as a block of device pixels, never blended with
     // its neighbours, so the frame's lines and the curves stay one crisp colour.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPoint(0, 0), picture_);
-    if (overlay_) painter.drawImage(QPoint(0, 0), *overlay_);
+    // Each image is drawn into a rectangle of its size in pixels, so that an image made for a
+    // denser screen is not shrunk.
+    for (const QImage* image : {picture_, overlay_}) {
+        if (image) painter.drawImage(QRect(QPoint(0, 0), image->size()), *image);
+    }
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

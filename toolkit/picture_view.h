@@ -9,23 +9,21 @@ namespace toolkit {
 // and reports the mouse in the area's own pixels. x always grows to the right here, as on
 // paper, whatever the layout direction of the window around it.
 //
-// The picture is held by value and painted on in place (a canvas may keep a pointer to
-// picture(), which stays valid when setPicture() replaces the content). A second image, the
-// window's own surface, can be shown over the picture, from the top left as well; the view
-// does not own it.
+// The view shows images it does not own: the picture, and over it a second image (the
+// window's own surface), both from the top left. Whoever paints on them calls update().
 //
-// Both images keep one pixel per logical pixel whatever the screen's density (what is
-// saved and printed does not depend on the screen); on a high-density screen the view
-// scales them up without smoothing, each pixel a sharp block.
+// Both images are shown one pixel per logical pixel whatever their own or the screen's
+// density (what is saved and printed does not depend on the screen); on a high-density
+// screen the view scales them up without smoothing, each pixel a sharp block.
 class PictureView : public QWidget {
     Q_OBJECT
 
 public:
     explicit PictureView(QWidget* parent = nullptr);
 
-    QImage& picture() { return picture_; }
-    const QImage& picture() const { return picture_; }
-    void setPicture(const QImage& picture);
+    // The picture shown (a null image when there is none); nullptr shows none.
+    const QImage& picture() const;
+    void setPicture(const QImage* picture);
 
     // Shown over the picture; nullptr shows the picture alone.
     void setOverlay(const QImage* overlay);
@@ -43,7 +41,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QImage picture_;
+    const QImage* picture_ = nullptr;
     const QImage* overlay_ = nullptr;
 };
 

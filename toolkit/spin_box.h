@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <optional>
 
 #include "toolkit/spin_model.h"
 
@@ -14,10 +15,13 @@ class SpinBox : public QAbstractSpinBox {
     Q_OBJECT
 
 public:
+    // A box with a model of its own.
     SpinBox(int minimum, int maximum, int step, int value, QWidget* parent = nullptr);
+    // A box showing a model that lives elsewhere and outlives the box's use of it.
+    explicit SpinBox(SpinModel& model, QWidget* parent = nullptr);
 
-    SpinModel& model() { return model_; }
-    const SpinModel& model() const { return model_; }
+    SpinModel& model() { return *model_; }
+    const SpinModel& model() const { return *model_; }
 
     // One arrow press moves the value by one step; the model clamps it.
     void stepBy(int steps) override;
@@ -26,9 +30,11 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
+    void bindModel();
     void showValue();
 
-    SpinModel model_;
+    std::optional<SpinModel> own_;
+    SpinModel* model_;
 };
 
 }  // namespace toolkit

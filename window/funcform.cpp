@@ -53,6 +53,13 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
       guard_(dialogs_),
       reporter_(dialogs_, boundary_) {
     if (ownDialogs_) static_cast<toolkit::QtDialogs&>(*ownDialogs_).setParent(this);
+    // The drawing area starts with the title picture, which is part of the program. Its
+    // 16-colour table goes with it, so that it is saved at 4 bits a pixel while nothing of
+    // another colour is drawn on it.
+    const QImage title(QStringLiteral(":/window/title_picture.bmp"));
+    picturePalette_ = toolkit::paletteOf(title);
+    host_ = std::make_unique<Host>(*this);
+    session_ = std::make_unique<plotting::DrawingSession>(*host_, title);
 
     setObjectName(QStringLiteral("FuncForm"));
     setWindowTitle(QString::fromUtf8(texts::WindowCaption));
@@ -109,6 +116,7 @@ TFuncForm::~TFuncForm() {
     // The controls go first, while the guard and the dialogs their handlers use still exist:
     // QWidget would delete them only after this window's own members.
     delete takeCentralWidget();
+    removeEventFilter(&host_->watcher());
 }
 
 // ---- Layout ----
@@ -166,24 +174,14 @@ void TFuncForm::closeEvent(QCloseEvent* event) {
 
 void TFuncForm::FormCreate() {
     setCursor(Qt::WaitCursor);
-    options_.DrawSpeed = DelayTimer->model().maximum();
     CountY->setEnabled(false);
     CountY->hide();
     // The drawing area as the window is laid out now, about its maximised size.
-    frame_.AreaWidth = funcPanelB->width() - PanelR->width();
-    frame_.AreaHeight = PanelR->height();
-    frame_.OriginX = frame_.AreaWidth / 2;
-    frame_.OriginY = frame_.AreaHeight / 2;
-    frame_.EqualUnits = true;
-    frame_.UnitX = Countx->model().value();
-    frame_.UnitY = CountY->model().value();
+    session_->start(QSize(funcPanelB->width() - PanelR->width(), PanelR->height()),
+                    UserSettings().arithmetic());
     formulaText_ = toolkit::toCodePage(QString::fromUtf8(texts::StartFormula));
     FuncList1->setText(toolkit::fromCodePage(formulaText_));
-    options_.ClearBeforeDraw = true;
-    options_.DrawCounterpart = false;
-    options_.IntegerPartOnly = false;
-    options_.arithmetic = UserSettings().arithmetic();
-    LegacyArithmeticM->setChecked(options_.arithmetic == formula::Arithmetic::Legacy);
+    LegacyArithmeticM->setChecked(options().arithmetic == formula::Arithmetic::Legacy);
     setCursor(Qt::ArrowCursor);
     HolFuncMClick();
 }

@@ -24,6 +24,11 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 
+namespace plotting {
+class DrawingSession;
+struct Finding;
+}  // namespace plotting
+
 namespace toolkit {
 class ColorGrid;
 class Dialogs;
@@ -49,8 +54,9 @@ struct WindowFlags {
 
 // The program's one window. Every command is one of its handlers, and every handler runs
 // inside the handler guard, which shows an escaping error in the standard error box. The
-// state the handlers work on lives in the small objects the window owns: the graph frame,
-// the tracing options, the flags and the formula texts.
+// drawing (the frame, the tracing options, the surfaces, the curves, the history) is the
+// drawing session's; the window turns its widgets' events into the session's commands and
+// shows what the session reports. It keeps only its own flags and the formula text.
 class TFuncForm : public QMainWindow {
     Q_OBJECT
 
@@ -60,8 +66,9 @@ public:
     explicit TFuncForm(toolkit::Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~TFuncForm() override;
 
-    const plotting::GraphFrame& frame() const { return frame_; }
-    const plotting::TraceOptions& options() const { return options_; }
+    const plotting::GraphFrame& frame() const;
+    const plotting::TraceOptions& options() const;
+    const plotting::DrawingSession& session() const { return *session_; }
     const WindowFlags& flags() const { return flags_; }
     // The draw command's working copy of the formula, in code page 1256.
     const std::string& FormulaText() const { return formulaText_; }
@@ -71,11 +78,6 @@ public:
     void FormCreate();
     void FormShow();
     void FormResize();
-    // Draws the background and every curve drawn on it again, for the present size of the
-    // drawing area, at once and without a box (a resize's redraw).
-    void redrawCurves();
-    // The draw command's work, inside its fences (funcform_draw.cpp).
-    void drawFormula();
     void FormClose();
 
     // The exit command, the return button, and the about panel.
@@ -139,6 +141,9 @@ public:
     // columns, and nothing may start another trace or change the frame meanwhile.
     bool drawCommandRunning() const;
 
+    // The window's side of the drawing session (funcform_drawing.h).
+    class Host;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -172,8 +177,6 @@ private:
     toolkit::CodePageBoundary boundary_;
     BoxReporter reporter_;
 
-    plotting::GraphFrame frame_;
-    plotting::TraceOptions options_;
     WindowFlags flags_;
     std::string formulaText_;
     bool created_ = false;
@@ -240,32 +243,25 @@ private:
     QAction* HelpM = nullptr;
 
     // ---- Drawing, the frame's mouse and the colours ----
-    // The two surfaces, the unit boxes, the tracer, the frame's mouse logic and the history
-    // (funcform_drawing.h).
-    struct Drawing;
-    std::unique_ptr<Drawing> drawing_;
+    // The session is made before the controls: the unit and speed boxes show its models.
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<plotting::DrawingSession> session_;
     void setUpDrawing();
     // Shows a note under the drawing area, or hides the line for an empty one.
     void showTraceNote(const QString& note);
-    // Makes the window canvas the size of funcimg1, keeping what it shows.
+    // Makes the window image the size of funcimg1, keeping what it shows.
     void fitWindowSurface();
-    // Call when funcimg1's picture was replaced (a picture opened from a file): the window
-    // canvas shows the new picture afresh.
-    void showPictureAfresh();
+    // Shows the findings of a command, one box after another.
+    void showFindings(const std::vector<plotting::Finding>& findings);
 
     // The picture commands (funcform_files.cpp). Their dialogs propose the name chosen
     // last; the printer keeps the choices of its dialog for the next print.
     toolkit::FileRequest openRequest_ = toolkit::openPictureRequest(QString());
     toolkit::FileRequest saveRequest_ = toolkit::savePictureRequest(QString());
     std::unique_ptr<QPrinter> printer_;
-    // A picture was opened, which painted the frame on it.
-    bool pictureOpened_ = false;
     // The colour table of the picture opened last (at the start, the title picture's): a
     // saved BMP keeps its depth while the picture's colours are all in it.
     toolkit::PicturePalette picturePalette_;
-    // Whether the frame is painted on the picture: once a draw command has cleared the
-    // area or a picture has been opened. Until then the picture is the title picture alone.
-    bool frameOnPicture() const;
 
     // The function chooser and the help panel.
     void connectFunctionButtons();

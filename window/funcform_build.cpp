@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "plotting/drawing_session.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/simple_combo.h"
@@ -92,11 +93,6 @@ void TFuncForm::buildControls() {
 
     // The drawing area: the picture, and the help text in the same place.
     funcimg1 = named(new toolkit::PictureView(client_), "funcimg1");
-    const QImage title(QStringLiteral(":/window/title_picture.bmp"));
-    funcimg1->setPicture(title);
-    // Its 16-colour table, so that it is saved at 4 bits a pixel while nothing of another
-    // colour is drawn on it.
-    picturePalette_ = toolkit::paletteOf(title);
 
     ArText = named(new QTextEdit(client_), "ArText");
     buildHelpPanel();
@@ -194,11 +190,11 @@ void TFuncForm::buildLowerStrips() {
     NatherBtn = makeCheckBox(funcPanelU, "NatherBtn", "نظير", false);
     NormCheck = makeCheckBox(funcPanelU, "NormCheck", "نظامية س=ع", true);
     xlabel = makeLabel(funcPanelU, "xlabel", "س");
-    Countx = named(new toolkit::SpinBox(2, 240, 5, 40, funcPanelU), "Countx");
+    Countx = named(new toolkit::SpinBox(session_->unitXBox(), funcPanelU), "Countx");
     YLabel = makeLabel(funcPanelU, "YLabel", "ع");
-    CountY = named(new toolkit::SpinBox(2, 240, 5, 40, funcPanelU), "CountY");
+    CountY = named(new toolkit::SpinBox(session_->unitYBox(), funcPanelU), "CountY");
     Label1 = makeLabel(funcPanelU, "Label1", "السرعة");
-    DelayTimer = named(new toolkit::SpinBox(0, 200, 10, 200, funcPanelU), "DelayTimer");
+    DelayTimer = named(new toolkit::SpinBox(session_->speedBox(), funcPanelU), "DelayTimer");
     panelUItems_ = {
         {IsClearBtn, QRect(540, 7, 45, 17)},
         {CheckBox1, QRect(475, 7, 50, 17)},

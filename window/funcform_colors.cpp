@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "plotting/drawing_area.h"
 #include "toolkit/color_grid.h"
 #include "window/funcform_drawing.h"
 
@@ -32,9 +31,8 @@ void TFuncForm::ColorMClick() {
 void TFuncForm::funcColorBtnChange() {
     // Closed, the grid only keeps its marks (the settings file sets them at start-up).
     if (funcColorBtn->isHidden()) return;
-    frame_.LineColor = toolkit::ColorGrid::cellColor(funcColorBtn->ForegroundIndex());
-    frame_.BackColor = toolkit::ColorGrid::cellColor(funcColorBtn->BackgroundIndex());
-    plotting::PaintColorIndicator(drawing_->surfaces, frame_.LineColor, frame_.BackColor);
+    session_->chooseColors(toolkit::ColorGrid::cellColor(funcColorBtn->ForegroundIndex()),
+                           toolkit::ColorGrid::cellColor(funcColorBtn->BackgroundIndex()));
 }
 
 }  // namespace window

@@ -1,5 +1,5 @@
 // The draw command, the resize handler, the unit boxes, the tracing controls and the choice
-// of arithmetic of the main window, and the two surfaces they paint on.
+// of arithmetic of the main window, and the window's side of the drawing session.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,10 +10,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "formula/checker.h"
-#include "formula/notation.h"
-#include "plotting/drawing_area.h"
-#include "plotting/frame_lines.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/picture_view.h"
@@ -53,35 +49,64 @@ bool isEnabledOf(QObject* control) {
 
 }  // namespace
 
-// ---- The drawing state ----
+// ---- The window's side of the session ----
 
-TFuncForm::Drawing::Drawing(TFuncForm& form)
-    : form(form),
-      windowCanvas(&windowImage),
-      pictureCanvas(&form.funcimg1->picture()),
-      surfaces(windowCanvas, pictureCanvas),
-      unitBoxes(form.frame_, surfaces, form.Countx->model(), form.CountY->model(),
-                [&form](bool shown) {
-                    form.CountY->setVisible(shown);
-                    if (shown) form.CountY->setEnabled(true);
-                }),
-      traceControls(form.options_, form.DelayTimer->model(),
-                    [&form](bool shown) { form.StopDrawBtn->setVisible(shown); }),
-      tracer(form.frame_, form.options_, surfaces, form.Countx->model(), form.CountY->model(),
-             form.reporter_, traceHost),
-      mouse(form.frame_, surfaces, form.Countx->model(), form.CountY->model(),
-            [&form](plotting::FrameCursor cursor) { form.setCursor(cursorShape(cursor)); }),
-      watcher(form) {
-    // Only the window canvas is seen: it covers the whole of funcimg1.
-    windowCanvas.onPainted = [&form](const QRect& rect) { form.funcimg1->update(rect); };
-    mouse.setBusy([this] { return commandRunning; });
+void TFuncForm::Host::pause(std::chrono::microseconds duration) {
+    loop_.pause(duration);
 }
 
-TFuncForm::Drawing::~Drawing() {
-    form.removeEventFilter(&watcher);
+void TFuncForm::Host::handleInput() {
+    loop_.handleInput();
 }
 
-bool TFuncForm::Drawing::Watcher::eventFilter(QObject* watched, QEvent* event) {
+void TFuncForm::Host::showStopButton(bool shown) {
+    form_.StopDrawBtn->setVisible(shown);
+}
+
+void TFuncForm::Host::showCountY(bool shown) {
+    form_.CountY->setVisible(shown);
+    if (shown) form_.CountY->setEnabled(true);
+}
+
+void TFuncForm::Host::setCursor(plotting::FrameCursor cursor) {
+    form_.setCursor(cursorShape(cursor));
+}
+
+void TFuncForm::Host::showFormula(const std::string& formulaText) {
+    form_.formulaText_ = formulaText;
+    form_.setWindowTitle(form_.boundary_.decode(formulaText) + QStringLiteral(" ـ"));
+}
+
+// The edit line as stored: the formula passed the check, so the boundary folded its
+// Arabic-Indic digits and replaced nothing else.
+void TFuncForm::Host::showHistory(const std::vector<std::string>& items,
+                                  const std::string& editLine) {
+    QStringList shown;
+    for (const std::string& item : items) shown << toolkit::fromCodePage(item);
+    form_.FuncList1->setItems(shown);
+    form_.FuncList1->setText(toolkit::fromCodePage(editLine));
+}
+
+void TFuncForm::Host::holdControls(bool held) {
+    if (!held) {
+        held_.reset();
+        return;
+    }
+    TFuncForm& f = form_;
+    held_.emplace(std::vector<QObject*>{f.DrawBtn, f.IsClearBtn, f.CheckBox1, f.NatherBtn,
+                                        f.NormCheck, f.Countx, f.CountY, f.funcColorBtn,
+                                        f.N3->menuAction(), f.N1->menuAction(), f.HelpM});
+}
+
+void TFuncForm::Host::areaPainted(const QRect& rect) {
+    if (rect.isEmpty()) {
+        form_.funcimg1->update();
+    } else {
+        form_.funcimg1->update(rect);
+    }
+}
+
+bool TFuncForm::Host::Watcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.funcimg1 &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         form_.fitWindowSurface();
@@ -89,13 +114,13 @@ bool TFuncForm::Drawing::Watcher::eventFilter(QObject* watched, QEvent* event) {
         // The cursor is the window's, so the cross or a double arrow of a zone near the
         // edge would stay over the panels. During a drag the area keeps the mouse until
         // the release, which shows the arrow itself.
-        const plotting::DragFlags& drag = form_.drawing_->mouse.flags();
+        const plotting::DragFlags& drag = form_.session_->mouse().flags();
         if (!drag.DragOrigin && !drag.DragUnitX && !drag.DragUnitY) {
             form_.setCursor(Qt::ArrowCursor);
         }
     } else if (watched == &form_ && event->type() == QEvent::Close) {
         // A trace running when the window closes ends at its next column.
-        if (form_.drawing_->commandRunning) form_.options_.StopRequested = true;
+        form_.session_->stop();
     }
     return false;
 }
@@ -126,185 +151,78 @@ ControlsHeld::~ControlsHeld() {
 }
 
 void TFuncForm::setUpDrawing() {
-    drawing_ = std::make_unique<Drawing>(*this);
-    // Until a draw clears it, the area's background is the picture it starts with.
-    drawing_->backgroundPicture = funcimg1->picture();
-    funcimg1->setOverlay(&drawing_->windowImage);
-    funcimg1->installEventFilter(&drawing_->watcher);
-    installEventFilter(&drawing_->watcher);
+    funcimg1->setPicture(&session_->picture());
+    funcimg1->setOverlay(&session_->windowImage());
+    funcimg1->installEventFilter(&host_->watcher());
+    installEventFilter(&host_->watcher());
     fitWindowSurface();
     // Enter in the edit line draws; the edit line never adds an item of its own.
     connect(FuncList1, &toolkit::SimpleComboBox::returnPressed, this,
             guarded(&TFuncForm::DrawBtnClick));
 }
 
+const plotting::GraphFrame& TFuncForm::frame() const {
+    return session_->frame();
+}
+
+const plotting::TraceOptions& TFuncForm::options() const {
+    return session_->options();
+}
+
 const std::string& TFuncForm::CodedFormula() const {
-    return drawing_->CodedFormula;
+    return session_->codedFormula();
 }
 
 bool TFuncForm::drawCommandRunning() const {
-    return drawing_->commandRunning;
+    return session_->running();
 }
 
-// The window canvas covers funcimg1. Where it grows, it shows the picture, and beyond the
+// The window image covers funcimg1. Where it grows, it shows the picture, and beyond the
 // picture the drawing area's background, until something is painted there.
 void TFuncForm::fitWindowSurface() {
-    if (!drawing_ || drawing_->windowImage.size() == funcimg1->size()) return;
-    drawing_->windowImage =
-        plotting::ResizedWindowImage(drawing_->windowImage, funcimg1->size(), funcimg1->picture(),
-                                     funcimg1->palette().color(funcimg1->backgroundRole()));
-    funcimg1->update();
-}
-
-void TFuncForm::showPictureAfresh() {
-    drawing_->windowImage =
-        plotting::ResizedWindowImage(QImage(), funcimg1->size(), funcimg1->picture(),
-                                     funcimg1->palette().color(funcimg1->backgroundRole()));
-    funcimg1->update();
+    session_->fitWindowImage(funcimg1->size(),
+                             funcimg1->palette().color(funcimg1->backgroundRole()));
 }
 
 // ---- The draw command ----
 
 void TFuncForm::DrawBtnClick() {
-    Drawing& d = *drawing_;
     // Enter in the edit line while a trace runs: one trace at a time.
-    if (d.commandRunning) return;
-    // The command's boxes are shown once it has returned, so that nothing (a resize, say) runs
-    // in the middle of it from a box's event loop. An error that ends the command still lets
-    // the boxes held so far show first; the handler's guard reports the error after them.
-    reporter_.hold();
-    try {
-        {
-            d.commandRunning = true;
-            struct Finish {
-                bool& running;
-                ~Finish() { running = false; }
-            } finish{d.commandRunning};
-            drawFormula();
-        }
-        if (d.redrawAfterCommand) {
-            // The window was resized during the trace: one redraw for the last size.
-            d.redrawAfterCommand = false;
-            redrawCurves();
-        }
-    } catch (...) {
-        reporter_.release();
-        throw;
-    }
-    reporter_.release();
-}
-
-void TFuncForm::drawFormula() {
-    Drawing& d = *drawing_;
+    if (session_->running()) return;
     fitWindowSurface();
     showTraceNote(QString());  // the last curve's note does not speak of this one
-
-    StopDrawBtn->show();
-    options_.StopRequested = false;
     flags_.FirstResize = false;
     raise();
     activateWindow();
-    // funcimg1 always shows its picture unstretched from the top left of the drawing area.
-    if (!funcColorBtn->isHidden()) options_.ClearBeforeDraw = true;  // fixes the new colours
-
-    formulaText_ = boundary_.encode(FuncList1->text());
-    formula::correct(formulaText_);
-    if (options_.ClearBeforeDraw) {
-        plotting::ClearArea(frame_, d.surfaces);
-        // The area is blank now: the next curve is the only one on it.
-        d.curves.clear();
-        d.backgroundPicture.reset();
-        d.backgroundColor = frame_.BackColor;
+    // A draw with the colour grid open clears the area, which fixes the new colours.
+    const bool gridOpen = !funcColorBtn->isHidden();
+    plotting::DrawReport report;
+    try {
+        report = session_->draw(boundary_.encode(FuncList1->text()),
+                                options().ClearBeforeDraw || gridOpen);
+    } catch (...) {
+        // The boxes found before the error come first; the handler's guard reports the error.
+        showFindings(session_->takeFindings());
+        throw;
     }
-    if (!formulaText_.empty() && formulaText_.back() == formula::ch::Tatweel) {
-        formulaText_.pop_back();
-    }
-    setWindowTitle(boundary_.decode(formulaText_) + QStringLiteral(" ـ"));
-
-    formula::FindError(formulaText_, d.CodedFormula, reporter_);
-    if (!reporter_.FormulaError) {
-        d.mergeIntoHistory();
-        d.curves.push_back({d.CodedFormula, frame_.LineColor, options_.DrawCounterpart,
-                            options_.IntegerPartOnly, options_.arithmetic});
-        d.traceCurve(options_.DrawCounterpart ? 2 : 1);
-        showTraceNote(plotting::UndefinedNote(d.tracer.summary()));
-    }
-
-    StopDrawBtn->hide();
-    if (!funcColorBtn->isHidden()) {
+    if (gridOpen) {
         funcColorBtn->hide();
         colorst->hide();
     }
-    options_.ClearBeforeDraw = IsClearBtn->isChecked();
+    showTraceNote(report.note);
+    // The boxes come once the command has returned, so that nothing (a resize, say) runs in
+    // the middle of it from a box's event loop.
+    showFindings(report.findings);
 }
 
-void TFuncForm::redrawCurves() {
-    Drawing& d = *drawing_;
-    if (d.commandRunning) return;
-    d.commandRunning = true;
-    // Everything the traces change is the window's own state; it is put back afterwards.
-    struct Restore {
-        TFuncForm& form;
-        Drawing& d;
-        plotting::TraceOptions options = form.options_;
-        QColor line = form.frame_.LineColor;
-        QColor back = form.frame_.BackColor;
-        ~Restore() {
-            form.options_ = options;
-            form.frame_.LineColor = line;
-            form.frame_.BackColor = back;
-            d.traceHost.handlesInput = true;
-            d.commandRunning = false;
+void TFuncForm::showFindings(const std::vector<plotting::Finding>& findings) {
+    for (const plotting::Finding& finding : findings) {
+        if (finding.fileError.isEmpty()) {
+            reporter_.showErrorBox(finding.formulaBox);
+        } else {
+            toolkit::showStandardError(dialogs_, finding.fileError);
         }
-    } restore{*this, d};
-    const BoxReporter::Discarding noBoxes(reporter_);
-    d.traceHost.handlesInput = false;
-
-    fitWindowSurface();
-    plotting::DrawLines(frame_, d.surfaces);  // the frame comes off
-    if (d.backgroundPicture) {
-        funcimg1->setPicture(*d.backgroundPicture);
-        plotting::GrowPicture(funcimg1->picture(), frame_.AreaWidth, frame_.AreaHeight,
-                              frame_.BackColor);
-        showPictureAfresh();
-        plotting::DrawLines(frame_, d.surfaces);
-    } else {
-        frame_.BackColor = d.backgroundColor;
-        plotting::ClearArea(frame_, d.surfaces);
     }
-    for (const plotting::Curve& curve : d.curves) {
-        frame_.LineColor = curve.line;
-        options_.IntegerPartOnly = curve.integerPart;
-        options_.arithmetic = curve.arithmetic;
-        options_.DrawSpeed = plotting::kFastestDrawSpeed;
-        options_.StopRequested = false;
-        d.tracer.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
-    }
-}
-
-// The edit line, as stored: the formula passed the check, so the boundary folded its
-// Arabic-Indic digits and replaced nothing else.
-void TFuncForm::Drawing::mergeIntoHistory() {
-    const plotting::FormulaHistory::MergeResult merged =
-        history.merge(form.boundary_.encode(form.FuncList1->text()));
-    QStringList items;
-    for (const std::string& item : history.items()) items << toolkit::fromCodePage(item);
-    form.FuncList1->setItems(items);
-    form.FuncList1->setText(toolkit::fromCodePage(merged.formula));
-    // A history that cannot be read or written is reported, and the formula is drawn all
-    // the same.
-    if (merged.failure) {
-        const QString failure = *merged.failure;
-        form.reporter_.defer(
-            [dialogs = &form.dialogs_, failure] { toolkit::showStandardError(*dialogs, failure); });
-    }
-}
-
-void TFuncForm::Drawing::traceCurve(unsigned Passes) {
-    const ControlsHeld held({form.DrawBtn, form.IsClearBtn, form.CheckBox1, form.NatherBtn,
-                             form.NormCheck, form.Countx, form.CountY, form.funcColorBtn,
-                             form.N3->menuAction(), form.N1->menuAction(), form.HelpM});
-    tracer.DrawFunction(CodedFormula, Passes);
 }
 
 void TFuncForm::showTraceNote(const QString& note) {
@@ -315,77 +233,67 @@ void TFuncForm::showTraceNote(const QString& note) {
 // ---- Resizing ----
 
 void TFuncForm::FormResize() {
-    frame_.AreaWidth = funcPanelB->width() - PanelR->width();
-    frame_.AreaHeight = PanelR->height();
     fitWindowSurface();
-    if (flags_.ExitRequested) return;
-    if (drawing_->commandRunning) {
-        // A trace handling input between its columns: it stops at the next one, and the
-        // window redraws for its new size when the command has ended.
-        options_.StopRequested = true;
-        drawing_->redrawAfterCommand = true;
-        return;
-    }
     // Until the first draw command a resize only shows the about panel. FirstResize stays
     // set: a maximised window gets several resizes while it opens, and none of them may
-    // start drawing before the pupil has asked for a curve.
-    if (flags_.FirstResize) {
-        HolFuncMClick();
-        return;
-    }
-    // The curves drawn are drawn again for the new size; the edit line is not read.
-    redrawCurves();
+    // start drawing before the pupil has asked for a curve. After it, the curves drawn are
+    // drawn again for the new size; the edit line is not read.
+    const bool redraw = !flags_.ExitRequested && !flags_.FirstResize;
+    session_->resizeArea(QSize(funcPanelB->width() - PanelR->width(), PanelR->height()), redraw);
+    if (!flags_.ExitRequested && flags_.FirstResize) HolFuncMClick();
 }
 
 // ---- The unit boxes and the tracing controls ----
 
 void TFuncForm::CountxChange() {
-    drawing_->unitBoxes.unitXChanged();
+    session_->unitBoxes().unitXChanged();
 }
 
 void TFuncForm::CountYChange() {
-    drawing_->unitBoxes.unitYChanged();
+    session_->unitBoxes().unitYChanged();
 }
 
 void TFuncForm::NormCheckClick() {
-    drawing_->unitBoxes.equalUnitsClicked(NormCheck->isChecked());
+    session_->unitBoxes().equalUnitsClicked(NormCheck->isChecked());
 }
 
 void TFuncForm::IsClearBtnClick() {
-    drawing_->traceControls.clearChanged();
+    session_->traceControls().clearChanged();
 }
 
 void TFuncForm::CheckBox1Click() {
-    drawing_->traceControls.integerPartChanged();
+    session_->traceControls().integerPartChanged();
 }
 
 void TFuncForm::NatherBtnClick() {
-    drawing_->traceControls.mirrorChanged();
+    session_->traceControls().mirrorChanged();
 }
 
 void TFuncForm::DelayTimerChange() {
-    drawing_->traceControls.speedChanged();
+    session_->traceControls().speedChanged();
 }
 
 // Nothing is redrawn: the curve on the area stays as it was worked out, and the next draw
 // command uses the arithmetic chosen now.
 void TFuncForm::LegacyArithmeticMClick() {
-    options_.arithmetic = LegacyArithmeticM->isChecked() ? formula::Arithmetic::Legacy
-                                                         : formula::Arithmetic::Standard;
-    UserSettings().setArithmetic(options_.arithmetic);
+    const formula::Arithmetic arithmetic = LegacyArithmeticM->isChecked()
+                                               ? formula::Arithmetic::Legacy
+                                               : formula::Arithmetic::Standard;
+    session_->setArithmetic(arithmetic);
+    UserSettings().setArithmetic(arithmetic);
 }
 
 void TFuncForm::DrawBtnMouseDown() {
-    if (drawing_->commandRunning) return;
-    drawing_->traceControls.drawPressed();
+    if (session_->running()) return;
+    session_->traceControls().drawPressed();
 }
 
 void TFuncForm::StopDrawBtnClick() {
-    drawing_->traceControls.stopClicked();
+    session_->traceControls().stopClicked();
 }
 
 void TFuncForm::StopDrawBtnMouseDown() {
-    drawing_->traceControls.stopPressed();
+    session_->traceControls().stopPressed();
 }
 
 }  // namespace window

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 
-#include "plotting/frame_lines.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
 #include "toolkit/picture_dialogs.h"
@@ -27,10 +26,6 @@ QString retrySaveText() {
 
 }  // namespace
 
-bool TFuncForm::frameOnPicture() const {
-    return !flags_.FirstResize || pictureOpened_;
-}
-
 void TFuncForm::OpenMClick() {
     // The menus are held during a trace; a command arriving meanwhile has nothing to do.
     if (drawCommandRunning()) return;
@@ -47,14 +42,9 @@ void TFuncForm::OpenMClick() {
     // A file that does not read as a picture raises here: the handler ends with the error
     // box, the picture as it was and no frame painted.
     toolkit::PicturePalette palette;
-    funcimg1->setPicture(toolkit::loadPicture(name, palette));
+    const QImage picture = toolkit::loadPicture(name, palette);
     picturePalette_ = std::move(palette);
-    showPictureAfresh();
-    pictureOpened_ = true;
-    // The picture is the new background; the curves drawn before went with the old one.
-    drawing_->backgroundPicture = funcimg1->picture();
-    drawing_->curves.clear();
-    plotting::DrawLines(frame_, drawing_->surfaces);
+    session_->openPicture(picture);
 }
 
 void TFuncForm::SaveMClick() {
@@ -66,28 +56,21 @@ void TFuncForm::SaveMClick() {
     const QString name = toolkit::savedPictureName(*chosen);
 
     // The file gets the curves and the background without the frame: the frame comes off
-    // both surfaces for the writing and goes back on afterwards, however the command ends.
-    struct FrameOff {
-        TFuncForm& form;
-        bool framed;
-        FrameOff(TFuncForm& form, bool framed) : form(form), framed(framed) {
-            if (framed) plotting::DrawLines(form.frame_, form.drawing_->surfaces);
-        }
-        ~FrameOff() {
-            if (framed) plotting::DrawLines(form.frame_, form.drawing_->surfaces);
-        }
-    } frameOff(*this, frameOnPicture());
-
+    // the picture for the writing and goes back on afterwards, however the command ends.
     // Every failure of the writing asks whether to try again, until it succeeds or the user
     // gives up; the file writer leaves an existing file as it was after a failure.
     // Only a file that could not be written is offered again: anything else (no memory left
     // for the file's bytes, ...) ends the command, and the handler guard reports it.
     for (;;) {
-        try {
-            toolkit::savePicture(funcimg1->picture(), name, picturePalette_);
-            return;
-        } catch (const toolkit::ToolkitError&) {
-        }
+        bool saved = false;
+        session_->withoutFrame([&](const QImage& picture) {
+            try {
+                toolkit::savePicture(picture, name, picturePalette_);
+                saved = true;
+            } catch (const toolkit::ToolkitError&) {
+            }
+        });
+        if (saved) return;
         const toolkit::DialogResult retry = toolkit::showErrorMessage(
             dialogs_, retrySaveText(), toolkit::MessageButtons::OkCancel);
         if (retry != toolkit::DialogResult::Ok) return;
@@ -101,7 +84,7 @@ void TFuncForm::PrintMClick() {
     if (!dialogs_.choosePrinter(*printer_)) return;
     // The picture as the window shows it, frame included. A job that fails raises, and the
     // error box reports it.
-    toolkit::printPicture(funcimg1->picture(), *printer_);
+    toolkit::printPicture(session_->picture(), *printer_);
 }
 
 }  // namespace window

@@ -22,11 +22,10 @@ struct Area {
         : scene(width, height, width / 2, height / 2, unit, unit),
           Countx(UnitBoxes::kMinimum, UnitBoxes::kInitialMaximum, UnitBoxes::kStep, unit),
           CountY(UnitBoxes::kMinimum, UnitBoxes::kInitialMaximum, UnitBoxes::kStep, unit),
-          units(scene.frame, scene.surfaces, Countx, CountY, {}),
-          mouse(scene.frame, scene.surfaces, Countx, CountY,
-                [this](FrameCursor c) { cursors.push_back(c); }) {
+          units(painted, Countx, CountY, {}),
+          mouse(painted, Countx, CountY, [this](FrameCursor c) { cursors.push_back(c); }) {
         units.connect();
-        plotting::DrawLines(scene.frame, scene.surfaces);
+        painted.show();
     }
 
     int OX() const { return scene.frame.OriginX; }
@@ -50,6 +49,7 @@ struct Area {
     }
 
     test::Scene scene;
+    plotting::PaintedFrame painted{scene.frame, scene.surfaces};
     toolkit::SpinModel Countx;
     toolkit::SpinModel CountY;
     UnitBoxes units;
@@ -240,7 +240,7 @@ void TestFrameMouse::dragMovesOnlyTheFrame() {
     Area a(200, 160, 20);
     // Take the frame off, draw a "curve" across the whole area through the origin and a
     // few background dots in another colour, and put the frame back.
-    plotting::DrawLines(a.scene.frame, a.scene.surfaces);
+    a.painted.hide();
     a.scene.surfaces.both([&](toolkit::Canvas& c) {
         c.setPenColor(a.scene.frame.LineColor);
         c.moveTo(0, 0);
@@ -253,7 +253,7 @@ void TestFrameMouse::dragMovesOnlyTheFrame() {
     });
     const QImage window = a.scene.windowImage.copy();
     const QImage picture = a.scene.pictureImage.copy();
-    plotting::DrawLines(a.scene.frame, a.scene.surfaces);
+    a.painted.show();
 
     a.drag(a.OX(), a.OY(), {QPoint(60, 40), QPoint(130, 110)});
     a.mouse.released();
@@ -266,7 +266,7 @@ void TestFrameMouse::dragMovesOnlyTheFrame() {
     QVERIFY(a.scene.windowImage != window);
 
     // With the frame taken off, the area is as it was before any drag.
-    plotting::DrawLines(a.scene.frame, a.scene.surfaces);
+    a.painted.hide();
     QCOMPARE(a.scene.windowImage, window);
     QCOMPARE(a.scene.pictureImage, picture);
 }

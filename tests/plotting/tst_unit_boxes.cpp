@@ -14,10 +14,9 @@ namespace {
 struct Boxes {
     Boxes(int width, int height)
         : scene(width, height, width / 2, height / 2, 40, 40),
-          units(scene.frame, scene.surfaces, Countx, CountY,
-                [this](bool shown) { countYShown.push_back(shown); }) {
+          units(painted, Countx, CountY, [this](bool shown) { countYShown.push_back(shown); }) {
         units.connect();
-        plotting::DrawLines(scene.frame, scene.surfaces);
+        painted.show();
     }
 
     // The surfaces as a clearing draw would leave them for the present frame.
@@ -30,6 +29,7 @@ struct Boxes {
     }
 
     test::Scene scene;
+    plotting::PaintedFrame painted{scene.frame, scene.surfaces};
     toolkit::SpinModel Countx{UnitBoxes::kMinimum, UnitBoxes::kInitialMaximum, UnitBoxes::kStep,
                               UnitBoxes::kInitialValue};
     toolkit::SpinModel CountY{UnitBoxes::kMinimum, UnitBoxes::kInitialMaximum, UnitBoxes::kStep,

@@ -37,7 +37,8 @@ void TestPictureView::showsPictureUnstretchedFromTopLeft() {
     QPalette palette = view.palette();
     palette.setColor(QPalette::Window, Qt::white);
     view.setPalette(palette);
-    view.setPicture(filled(20, 10, Qt::red));
+    const QImage picture = filled(20, 10, Qt::red);
+    view.setPicture(&picture);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -54,7 +55,8 @@ void TestPictureView::showsPictureUnstretchedFromTopLeft() {
 void TestPictureView::overlayIsShownOverThePicture() {
     PictureView view;
     view.resize(30, 30);
-    view.setPicture(filled(20, 20, Qt::red));
+    const QImage picture = filled(20, 20, Qt::red);
+    view.setPicture(&picture);
     const QImage overlay = filled(5, 5, Qt::green);
     view.setOverlay(&overlay);
     const QImage shown = view.grab().toImage();
@@ -128,7 +130,8 @@ void TestPictureView::scaledWithoutSmoothing() {
     QPalette palette = view.palette();
     palette.setColor(QPalette::Window, Qt::white);
     view.setPalette(palette);
-    view.setPicture(linedPicture());
+    const QImage picture = linedPicture();
+    view.setPicture(&picture);
     // The window surface over the picture: green with a red column.
     QImage overlay = filled(12, 8, Qt::green);
     for (int y = 0; y < overlay.height(); ++y) overlay.setPixelColor(4, y, Qt::red);
@@ -156,16 +159,14 @@ void TestPictureView::scaledWithoutSmoothing() {
     }
 }
 
-// A picture made for a denser screen is still held and shown one pixel per logical pixel,
-// as it is saved and printed.
+// A picture made for a denser screen is still shown one pixel per logical pixel, as it is
+// saved and printed.
 void TestPictureView::onePicturePixelPerLogicalPixel() {
     PictureView view;
     view.resize(60, 40);
     QImage dense = filled(20, 10, Qt::red);
     dense.setDevicePixelRatio(2);
-    view.setPicture(dense);
-    QCOMPARE(view.picture().devicePixelRatio(), 1.0);
-    QCOMPARE(view.picture().size(), QSize(20, 10));
+    view.setPicture(&dense);
     const QImage shown = view.grab().toImage();
     QCOMPARE(QColor(shown.pixel(19, 9)), QColor(Qt::red));
     QVERIFY(QColor(shown.pixel(20, 9)) != QColor(Qt::red));

@@ -1,0 +1,257 @@
+#include "plotting/drawing_session.h"
+
+#include <utility>
+
+#include "formula/checker.h"
+#include "formula/notation.h"
+#include "plotting/drawing_area.h"
+
+namespace plotting {
+
+namespace {
+
+// Sets a flag for as long as it lives.
+struct Raised {
+    explicit Raised(bool& flag) : flag(flag) { flag = true; }
+    ~Raised() { flag = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+    bool& flag;
+};
+
+QImage oneToOne(const QImage& picture) {
+    QImage copy = picture;
+    copy.setDevicePixelRatio(1);
+    return copy;
+}
+
+}  // namespace
+
+DrawingSession::DrawingSession(SessionHost& host, const QImage& startPicture)
+    : host_(host),
+      Countx_(UnitBoxes::kMinimum, UnitBoxes::kInitialMaximum, UnitBoxes::kStep,
+              UnitBoxes::kInitialValue),
+      CountY_(UnitBoxes::kMinimum, UnitBoxes::kInitialMaximum, UnitBoxes::kStep,
+              UnitBoxes::kInitialValue),
+      DelayTimer_(TraceControls::kSpeedMinimum, TraceControls::kSpeedMaximum,
+                  TraceControls::kSpeedStep, TraceControls::kSpeedMaximum),
+      picture_(oneToOne(startPicture)),
+      windowCanvas_(&windowImage_),
+      pictureCanvas_(&picture_),
+      surfaces_(windowCanvas_, pictureCanvas_),
+      painted_(frame_, surfaces_),
+      pacing_(host),
+      unitBoxes_(painted_, Countx_, CountY_, [this](bool shown) { host_.showCountY(shown); }),
+      traceControls_(options_, DelayTimer_, [this](bool shown) { host_.showStopButton(shown); }),
+      tracer_(frame_, options_, surfaces_, Countx_, CountY_, reporter_, pacing_),
+      mouse_(painted_, Countx_, CountY_,
+             [this](FrameCursor cursor) { host_.setCursor(cursor); }),
+      backgroundPicture_(picture_) {
+    windowCanvas_.onPainted = [this](const QRect& rect) {
+        if (!rect.isEmpty()) host_.areaPainted(rect);
+    };
+    unitBoxes_.connect();
+    traceControls_.connect();
+    // A trace keeps the frame it started with: no drag while one runs.
+    mouse_.setBusy([this] { return running_; });
+}
+
+DrawingSession::~DrawingSession() = default;
+
+void DrawingSession::start(QSize area, formula::Arithmetic arithmetic) {
+    options_.DrawSpeed = DelayTimer_.maximum();
+    frame_.AreaWidth = area.width();
+    frame_.AreaHeight = area.height();
+    frame_.OriginX = frame_.AreaWidth / 2;
+    frame_.OriginY = frame_.AreaHeight / 2;
+    frame_.EqualUnits = true;
+    frame_.UnitX = Countx_.value();
+    frame_.UnitY = CountY_.value();
+    options_.ClearBeforeDraw = true;
+    options_.DrawCounterpart = false;
+    options_.IntegerPartOnly = false;
+    options_.arithmetic = arithmetic;
+}
+
+// ---- The draw command ----
+
+DrawReport DrawingSession::draw(const std::string& typed, bool clear) {
+    DrawReport report;
+    if (running_) return report;  // one trace at a time
+    reporter_.findings.clear();
+    {
+        const Raised running(running_);
+        drawChecked(typed, clear, report);
+    }
+    if (redrawAfterCommand_) {
+        // The area was resized during the trace: one redraw for the last size.
+        redrawAfterCommand_ = false;
+        redraw();
+    }
+    report.findings = takeFindings();
+    return report;
+}
+
+std::vector<Finding> DrawingSession::takeFindings() {
+    return std::exchange(reporter_.findings, {});
+}
+
+void DrawingSession::drawChecked(const std::string& typed, bool clear, DrawReport& report) {
+    // The stop button shows for as long as the command runs, however it ends.
+    struct StopButton {
+        SessionHost& host;
+        explicit StopButton(SessionHost& host) : host(host) { host.showStopButton(true); }
+        ~StopButton() { host.showStopButton(false); }
+    } stopButton(host_);
+    options_.StopRequested = false;
+
+    std::string formulaText = typed;
+    formula::correct(formulaText);
+    if (clear) {
+        ClearArea(frame_, surfaces_);
+        painted_.assumeShown(true);
+        // The area is blank now: the next curve is the only one on it.
+        curves_.clear();
+        backgroundPicture_.reset();
+        backgroundColor_ = frame_.BackColor;
+    }
+    if (!formulaText.empty() && formulaText.back() == formula::ch::Tatweel) formulaText.pop_back();
+    host_.showFormula(formulaText);
+
+    formula::FindError(formulaText, codedFormula_, reporter_);
+    if (reporter_.FormulaError) return;
+    mergeIntoHistory(typed);
+    const Curve curve{codedFormula_, frame_.LineColor, options_.DrawCounterpart,
+                      options_.IntegerPartOnly, options_.arithmetic};
+    curves_.push_back(curve);
+    {
+        struct Held {
+            SessionHost& host;
+            explicit Held(SessionHost& host) : host(host) { host.holdControls(true); }
+            ~Held() { host.holdControls(false); }
+        } held(host_);
+        tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
+    }
+    report.drawn = true;
+    report.note = UndefinedNote(tracer_.summary());
+}
+
+// The edit line as typed is what the history keeps: the formula passed the check.
+void DrawingSession::mergeIntoHistory(const std::string& typed) {
+    const FormulaHistory::MergeResult merged = history_.merge(typed);
+    host_.showHistory(history_.items(), merged.formula);
+    // A history that cannot be read or written is reported, and the formula is drawn all the
+    // same.
+    if (merged.failure) reporter_.findings.push_back({{}, *merged.failure});
+}
+
+// ---- Resizing and redrawing ----
+
+void DrawingSession::resizeArea(QSize area, bool redrawNow) {
+    frame_.AreaWidth = area.width();
+    frame_.AreaHeight = area.height();
+    if (redrawNow) redraw();
+}
+
+void DrawingSession::fitWindowImage(QSize view, const QColor& background) {
+    viewSize_ = view;
+    viewBackground_ = background;
+    if (windowImage_.size() == view) return;
+    windowImage_ = ResizedWindowImage(windowImage_, view, picture_, background);
+    paintedWhole();
+}
+
+void DrawingSession::showPictureAfresh() {
+    windowImage_ = ResizedWindowImage(QImage(), viewSize_, picture_, viewBackground_);
+    paintedWhole();
+}
+
+void DrawingSession::redraw() {
+    if (running_) {
+        // A trace handling input between its columns: it stops at the next one, and the area
+        // is redrawn once for its last size when the command has ended.
+        options_.StopRequested = true;
+        redrawAfterCommand_ = true;
+        return;
+    }
+    const Raised running(running_);
+    // Each curve is traced with its own colour and options; the present ones come back after.
+    struct Restore {
+        DrawingSession& s;
+        TraceOptions options = s.options_;
+        QColor line = s.frame_.LineColor;
+        QColor back = s.frame_.BackColor;
+        ~Restore() {
+            s.options_ = options;
+            s.frame_.LineColor = line;
+            s.frame_.BackColor = back;
+            s.pacing_.handlesInput = true;
+            s.reporter_.discarding = false;
+        }
+    } restore{*this};
+    // The curves' boxes were shown when they were drawn; the redraw runs at once, handling
+    // no input on the way.
+    reporter_.discarding = true;
+    pacing_.handlesInput = false;
+
+    // The area shows the frame after the redraw exactly when it did before.
+    const bool framed = painted_.shown();
+    painted_.hide();
+    if (backgroundPicture_) {
+        picture_ = *backgroundPicture_;
+        GrowPicture(picture_, frame_.AreaWidth, frame_.AreaHeight, frame_.BackColor);
+        showPictureAfresh();
+        painted_.assumeShown(false);
+    } else {
+        frame_.BackColor = backgroundColor_;
+        ClearArea(frame_, surfaces_);
+        painted_.assumeShown(true);
+    }
+    if (framed) {
+        painted_.show();
+    } else {
+        painted_.hide();
+    }
+    for (const Curve& curve : curves_) {
+        frame_.LineColor = curve.line;
+        options_.IntegerPartOnly = curve.integerPart;
+        options_.arithmetic = curve.arithmetic;
+        options_.DrawSpeed = kFastestDrawSpeed;
+        options_.StopRequested = false;
+        tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
+    }
+}
+
+// ---- Colours, axes, pictures ----
+
+void DrawingSession::chooseColors(const QColor& line, const QColor& back) {
+    if (running_) return;
+    frame_.LineColor = line;
+    frame_.BackColor = back;
+    PaintColorIndicator(surfaces_, frame_.LineColor, frame_.BackColor);
+}
+
+void DrawingSession::resetAxes() {
+    if (running_) return;
+    // The unit boxes move the frame for their new lengths; then the origin moves the way a
+    // drag moves it.
+    Countx_.setValue(UnitBoxes::kInitialValue);
+    CountY_.setValue(UnitBoxes::kInitialValue);
+    painted_.move([this] {
+        frame_.OriginX = frame_.AreaWidth / 2;
+        frame_.OriginY = frame_.AreaHeight / 2;
+    });
+}
+
+void DrawingSession::openPicture(const QImage& picture) {
+    if (running_) return;
+    picture_ = oneToOne(picture);
+    showPictureAfresh();
+    // The picture is the new background; the curves drawn before went with the old one.
+    backgroundPicture_ = picture_;
+    curves_.clear();
+    painted_.assumeShown(false);
+    painted_.show();
+}
+
+}  // namespace plotting

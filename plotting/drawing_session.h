@@ -1,0 +1,233 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formula/reporter.h"
+#include "plotting/curve.h"
+#include "plotting/formula_history.h"
+#include "plotting/frame.h"
+#include "plotting/frame_lines.h"
+#include "plotting/frame_mouse.h"
+#include "plotting/surfaces.h"
+#include "plotting/trace_controls.h"
+#include "plotting/tracer.h"
+#include "plotting/unit_boxes.h"
+#include "toolkit/canvas.h"
+#include "toolkit/spin_model.h"
+
+namespace plotting {
+
+// What the drawing session asks of the window that shows it. The session holds no widget;
+// each of these is the window's translation of a change into its widgets.
+class SessionHost : public TraceHost {
+public:
+    // The stop button "وقف الرسم" is shown while a draw command runs.
+    virtual void showStopButton(bool shown) = 0;
+    // The y-unit box is shown (and enabled) only while the units may differ.
+    virtual void showCountY(bool shown) = 0;
+    virtual void setCursor(FrameCursor cursor) = 0;
+    // The formula a draw command is about to check, as typed and corrected (code page 1256).
+    virtual void showFormula(const std::string& formulaText) = 0;
+    // A formula that passed the check went into the history: the list's items and the edit
+    // line's text (code page 1256).
+    virtual void showHistory(const std::vector<std::string>& items, const std::string& editLine) = 0;
+    // From true to false, a trace handles input between its columns (handleInput): the window
+    // keeps every control that would start another command or change the frame disabled.
+    virtual void holdControls(bool held) = 0;
+    // Part of the window image was painted; an empty rectangle stands for all of it.
+    virtual void areaPainted(const QRect& rect) = 0;
+};
+
+// Something a command found that the user must be told of. The session never shows a box
+// itself: a box has an event loop of its own, in which the window's events (a resize, a
+// click) would be handled in the middle of the command. The window shows the findings once
+// the command has returned, one after another, in the order they were found.
+struct Finding {
+    // An error box of the formula engine, in code page 1256 ("خطأ" and the message).
+    std::string formulaBox;
+    // Or else a file error (the history could not be read or written), ready to show.
+    QString fileError;
+
+    friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+// What a draw command did.
+struct DrawReport {
+    // The formula passed the check and was traced.
+    bool drawn = false;
+    // The findings, in order (also when the formula was refused).
+    std::vector<Finding> findings;
+    // After a trace: why the curve has gaps, or empty.
+    QString note;
+};
+
+// The drawing area and everything drawn on it: the graph frame, the tracing options, the
+// two surfaces, the unit boxes' values, the curves drawn, the tracer, the frame's mouse logic
+// and the formula history. It is the only writer of all of these; the window turns its
+// widgets' events into the commands below and the session's host calls into its widgets.
+//
+// One command at a time: while a draw command traces, the host handles input between the
+// columns, and a command arriving then is refused, except those that end or reshape the
+// trace (stop, resize, the mouse release), which are taken in at once or after the command.
+class DrawingSession {
+public:
+    // `startPicture` is what the area shows until the first clearing draw (the title
+    // picture); it has no frame on it.
+    DrawingSession(SessionHost& host, const QImage& startPicture);
+    ~DrawingSession();
+    DrawingSession(const DrawingSession&) = delete;
+    DrawingSession& operator=(const DrawingSession&) = delete;
+
+    const GraphFrame& frame() const { return frame_; }
+    const TraceOptions& options() const { return options_; }
+    // The models of the unit boxes Countx and CountY and of the speed box DelayTimer.
+    toolkit::SpinModel& unitXBox() { return Countx_; }
+    toolkit::SpinModel& unitYBox() { return CountY_; }
+    toolkit::SpinModel& speedBox() { return DelayTimer_; }
+    // The picture that is saved and printed, and the window image shown over it.
+    const QImage& picture() const { return picture_; }
+    const QImage& windowImage() const { return windowImage_; }
+    const std::vector<Curve>& curves() const { return curves_; }
+    // The coded formula of the last check.
+    const std::string& codedFormula() const { return codedFormula_; }
+    const FormulaHistory& history() const { return history_; }
+    const FrameMouse& mouse() const { return mouse_; }
+    // Whether the frame is painted on the picture.
+    bool framed() const { return painted_.shown(); }
+    // Whether a command is running (a trace handling input between its columns).
+    bool running() const { return running_; }
+
+    // ---- Commands ----
+
+    // Puts the frame back as the program starts: the area of the given size, the origin in
+    // its middle, equal units of the unit boxes' values, the fastest speed and the chosen
+    // arithmetic. Paints nothing.
+    void start(QSize area, formula::Arithmetic arithmetic);
+
+    // Draws a typed formula (code page 1256, as the edit line holds it). With `clear` the
+    // area is cleared with the background colour first and the curve becomes the only one of
+    // the list; without, the curve is added to the list. The formula is corrected, shown to
+    // the host, checked; a formula that passes goes into the history and is traced.
+    DrawReport draw(const std::string& typed, bool clear);
+    // The findings a draw command that ended with an error had collected.
+    std::vector<Finding> takeFindings();
+
+    // The drawing area has a new size. Redraws the background and every curve of the list for
+    // it at once (no pause, no input handled, no finding kept), unless `redraw` is false.
+    // While a trace runs, the trace is stopped and the redraw made once the command ends.
+    void resizeArea(QSize area, bool redraw);
+    // The window image follows the view showing it: what it shows stays at the top left;
+    // where it grows it shows the picture, and `background` beyond the picture.
+    void fitWindowImage(QSize view, const QColor& background);
+
+    // The colour grid chose new colours: they are shown in the sample at the top left and
+    // used from the next clearing draw on.
+    void chooseColors(const QColor& line, const QColor& back);
+    // "إعادة المحاور": the origin back in the middle and both units back to 40.
+    void resetAxes();
+    // A picture was opened: it is the new background, with the frame painted on it; the curves
+    // drawn before go with the old one.
+    void openPicture(const QImage& picture);
+    // Runs write(picture) with the frame taken off the picture (and put back afterwards,
+    // however write ends), for saving the curves and the background alone.
+    template <typename Write>
+    void withoutFrame(Write&& write) {
+        struct FrameBack {
+            PaintedFrame& painted;
+            bool was;
+            ~FrameBack() {
+                if (was) painted.show();
+            }
+        } back{painted_, painted_.shown()};
+        painted_.hide();
+        write(static_cast<const QImage&>(picture_));
+    }
+    void setArithmetic(formula::Arithmetic arithmetic) { options_.arithmetic = arithmetic; }
+
+    // The tracing controls and the unit boxes.
+    TraceControls& traceControls() { return traceControls_; }
+    UnitBoxes& unitBoxes() { return unitBoxes_; }
+    // Stops a running trace at its next column (the window is closing, say).
+    void stop() { options_.StopRequested = true; }
+
+    // The mouse on the drawing area, in its pixels.
+    void mousePressed(int x, int y) { mouse_.pressed(x, y); }
+    void mouseMoved(int x, int y) { mouse_.moved(x, y); }
+    void mouseReleased() { mouse_.released(); }
+
+private:
+    // Collects the engine's boxes (or drops them, during a redraw).
+    class FindingsReporter : public formula::ErrorReporter {
+    public:
+        void showErrorBox(const std::string& text) override {
+            if (!discarding) findings.push_back({text, {}});
+        }
+        std::vector<Finding> findings;
+        bool discarding = false;
+    };
+    // The tracer's host: the window's, except that a redraw handles no input.
+    class Pacing : public TraceHost {
+    public:
+        explicit Pacing(SessionHost& host) : host_(host) {}
+        void pause(std::chrono::microseconds duration) override { host_.pause(duration); }
+        void handleInput() override {
+            if (handlesInput) host_.handleInput();
+        }
+        std::chrono::steady_clock::time_point now() override { return host_.now(); }
+        bool handlesInput = true;
+
+    private:
+        SessionHost& host_;
+    };
+
+    void drawChecked(const std::string& typed, bool clear, DrawReport& report);
+    void mergeIntoHistory(const std::string& typed);
+    void redraw();
+    void paintedWhole() { host_.areaPainted(QRect()); }
+    void showPictureAfresh();
+
+    SessionHost& host_;
+    GraphFrame frame_;
+    TraceOptions options_;
+    toolkit::SpinModel Countx_;
+    toolkit::SpinModel CountY_;
+    toolkit::SpinModel DelayTimer_;
+
+    QImage picture_;
+    QImage windowImage_;
+    QSize viewSize_;
+    QColor viewBackground_;
+    toolkit::Canvas windowCanvas_;
+    toolkit::Canvas pictureCanvas_;
+    Surfaces surfaces_;
+    PaintedFrame painted_;
+
+    FindingsReporter reporter_;
+    Pacing pacing_;
+    UnitBoxes unitBoxes_;
+    TraceControls traceControls_;
+    CurveTracer tracer_;
+    FrameMouse mouse_;
+    FormulaHistory history_;
+    std::string codedFormula_;
+
+    // What the drawing area shows, to be shown again at another size: a background (the
+    // picture opened, or the start picture, or else a fill of backgroundColor_), and on it the
+    // curves drawn since.
+    std::vector<Curve> curves_;
+    std::optional<QImage> backgroundPicture_;
+    QColor backgroundColor_;
+
+    bool running_ = false;
+    // The area was resized while a draw command ran: redraw once it has ended.
+    bool redrawAfterCommand_ = false;
+};
+
+}  // namespace plotting
