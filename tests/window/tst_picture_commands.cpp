@@ -303,6 +303,7 @@ private slots:
     void saveWritesThePictureWithoutFrame();
     void saveAsIsTheSaveCommand();
     void saveRightAfterStart();
+    void saveAfterADragBeforeTheFirstDraw();
     void savedPictureOpensWithOneFrame();
     void openedPictureSavesBackUnchanged_data();
     void openedPictureSavesBackUnchanged();
@@ -641,6 +642,25 @@ void TestPictureCommands::saveRightAfterStart() {
     QCOMPARE(rgb32(QImage(QStringLiteral("title.bmp"))), rgb32(title));
     QCOMPARE(pictureOf(f), rgb32(title));
     QCOMPARE(windowCanvasOf(f), window);
+}
+
+// Before the first draw the title picture has no frame; dragging the origin shows one (one
+// only), and the saved picture is the title picture alone.
+void TestPictureCommands::saveAfterADragBeforeTheFirstDraw() {
+    FormFixture f;
+    workingWindow(f);
+    const QImage title(QStringLiteral(":/window/title_picture.bmp"));
+    const plotting::GraphFrame& frame = f.form->frame();
+    f.form->imgMouseDown(Qt::LeftButton, {}, QPoint(frame.OriginX, frame.OriginY));
+    f.form->imgMouseMove(Qt::LeftButton, {}, QPoint(frame.OriginX - 50, frame.OriginY - 30));
+    f.form->imgMouseUp(Qt::LeftButton, {}, QPoint(frame.OriginX, frame.OriginY));
+    QVERIFY(pictureOf(f) != rgb32(title));  // the frame shows
+    f.dialogs.saveAnswers.push_back(QStringLiteral("title.bmp"));
+
+    runCommand(f, "SaveM");
+
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    QCOMPARE(rgb32(QImage(QStringLiteral("title.bmp"))), rgb32(title));
 }
 
 // A saved picture opened again shows the same curves with exactly one frame: the picture
