@@ -79,15 +79,12 @@ void FrameMouse::moved(int X, int Y) {
         // The distance from the origin, whichever tick was taken and on whichever side the
         // mouse now is; the box keeps it within its limits.
         Countx_.setValue(std::abs(frame_.OriginX - X));
-        frame_.UnitX = Countx_.value();
-        if (frame_.EqualUnits) frame_.UnitY = frame_.UnitX;
     } else if (flags_.DragUnitY) {
         if (frame_.EqualUnits) {
             // Countx sets both units while they are equal; CountY is hidden then.
             Countx_.setValue(std::abs(frame_.OriginY - Y));
         } else {
             CountY_.setValue(std::abs(frame_.OriginY - Y));
-            frame_.UnitY = CountY_.value();
         }
     }
 }

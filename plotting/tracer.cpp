@@ -154,14 +154,15 @@ void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
     samples_.clear();
     summary_ = {};
     FirstPoint_ = true;
-    frame_.UnitX = Countx_.value();
-    frame_.UnitY = CountY_.value();
     surfaces_.both([&](toolkit::Canvas& c) { c.setPenColor(frame_.LineColor); });
     lastInput_ = host_.now();
 
     // The window keeps handling input while this runs; the frame traced is the one the
-    // trace started with, whatever happens to the window's frame meanwhile.
-    const GraphFrame frame = frame_;
+    // trace started with, whatever happens to the window's frame meanwhile. Its unit lengths
+    // are the unit boxes' (whose handlers alone write them into the frame).
+    GraphFrame frame = frame_;
+    frame.UnitX = Countx_.value();
+    frame.UnitY = CountY_.value();
     if (frame.UnitX < 1 || frame.UnitY < 1) return;  // the unit boxes never go below 2
     drawGridDots(frame);
     if (options_.arithmetic == formula::Arithmetic::Standard) {

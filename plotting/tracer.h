@@ -101,7 +101,7 @@ public:
 
     // Dots the whole-unit points, then traces the curve (Passes 1) or the curve and its
     // mirror image in the x axis (Passes 2), each pass over the columns 0 .. AreaWidth.
-    // Reloads the unit lengths from Countx and CountY first. Returns at the next column
+    // Takes the unit lengths from Countx and CountY. Returns at the next column
     // once StopRequested is set. A call made while a trace runs (from the window's input
     // handling) returns at once.
     void DrawFunction(std::string_view CodedFormula, unsigned Passes);

@@ -245,14 +245,15 @@ void TestTracer::divisionByTheVariableShowsOneBoxAtTheOrigin() {
 }
 
 // Units come from the boxes, not from the frame: 30 across, 50 up. A curve far below the
-// area leaves only the dots, one pixel left of each whole-unit point.
+// area leaves only the dots, one pixel left of each whole-unit point. The frame itself is
+// written by the boxes' handlers alone (none are connected here).
 void TestTracer::gridDotsLeftOfEveryWholeUnitPoint() {
     Trace t(200, 150, 95, 70, 40, 40);
     t.Countx.setValue(30);
     t.CountY.setValue(50);
     t.run("-1000");
-    QCOMPARE(t.scene.frame.UnitX, 30);
-    QCOMPARE(t.scene.frame.UnitY, 50);
+    QCOMPARE(t.scene.frame.UnitX, 40);
+    QCOMPARE(t.scene.frame.UnitY, 40);
 
     std::set<std::pair<int, int>> expected;
     for (int x = 95 % 30; x < 200; x += 30) {
