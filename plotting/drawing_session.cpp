@@ -145,6 +145,25 @@ void DrawingSession::mergeIntoHistory(const std::string& typed) {
     if (merged.failure) reporter_.findings.push_back({{}, *merged.failure});
 }
 
+std::vector<Finding> DrawingSession::loadHistory() {
+    std::vector<Finding> findings;
+    if (const std::optional<QString> failure = history_.loadIfPresent()) {
+        findings.push_back({{}, *failure});
+    }
+    host_.showHistory(history_.items(), std::nullopt);
+    return findings;
+}
+
+std::vector<Finding> DrawingSession::removeFromHistory(const std::string& item) {
+    std::vector<Finding> findings;
+    if (running_) return findings;
+    if (const std::optional<QString> failure = history_.remove(item)) {
+        findings.push_back({{}, *failure});
+    }
+    host_.showHistory(history_.items(), std::nullopt);
+    return findings;
+}
+
 // ---- Resizing and redrawing ----
 
 void DrawingSession::resizeArea(QSize area, bool redrawNow) {

@@ -35,9 +35,10 @@ public:
     virtual void setCursor(FrameCursor cursor) = 0;
     // The formula a draw command is about to check, as typed and corrected (code page 1256).
     virtual void showFormula(const std::string& formulaText) = 0;
-    // A formula that passed the check went into the history: the list's items and the edit
-    // line's text (code page 1256).
-    virtual void showHistory(const std::vector<std::string>& items, const std::string& editLine) = 0;
+    // The history changed: the list's items and, after a draw, the edit line's text as the
+    // history keeps it (code page 1256).
+    virtual void showHistory(const std::vector<std::string>& items,
+                             const std::optional<std::string>& editLine) = 0;
     // From true to false, a trace handles input between its columns (handleInput): the window
     // keeps every control that would start another command or change the frame disabled.
     virtual void holdControls(bool held) = 0;
@@ -150,6 +151,13 @@ public:
         write(static_cast<const QImage&>(picture_));
     }
     void setArithmetic(formula::Arithmetic arithmetic) { options_.arithmetic = arithmetic; }
+
+    // The history as the file holds it, shown to the host (at start, so that the list is not
+    // empty until the first draw). Returns the findings: a file that cannot be read.
+    std::vector<Finding> loadHistory();
+    // Removes an item of the history (code page 1256) and writes the file; the host is shown
+    // the items left. Returns the findings.
+    std::vector<Finding> removeFromHistory(const std::string& item);
 
     // The tracing controls and the unit boxes.
     TraceControls& traceControls() { return traceControls_; }

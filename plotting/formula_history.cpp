@@ -115,4 +115,26 @@ FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
     return result;
 }
 
+std::optional<QString> FormulaHistory::loadIfPresent() {
+    if (!fileExists()) return std::nullopt;
+    try {
+        load();
+    } catch (const toolkit::ToolkitError& error) {
+        return error.text();
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> FormulaHistory::remove(std::string_view item) {
+    const std::optional<QString> unreadable = loadIfPresent();
+    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+    if (unreadable) return unreadable;
+    try {
+        save();
+    } catch (const toolkit::ToolkitError& error) {
+        return error.text();
+    }
+    return std::nullopt;
+}
+
 }  // namespace plotting

@@ -58,6 +58,16 @@ public:
     // memory.
     MergeResult merge(std::string_view editLine);
 
+    // Brings the items up to date from the file, when it exists. Returns the file error, when
+    // it could not be read; the items are then left as they were.
+    std::optional<QString> loadIfPresent();
+
+    // Removes an item the user chose: loads the items from the file if it exists, removes the
+    // item equal to `item` byte for byte, and writes the items back. Returns the file error,
+    // when the file could not be read (then it is not written either) or written; the item is
+    // gone from the items all the same.
+    std::optional<QString> remove(std::string_view item);
+
 private:
     std::vector<std::string> items_;
 };

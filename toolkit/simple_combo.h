@@ -8,9 +8,18 @@ class QListWidget;
 
 namespace toolkit {
 
-// A combo box of the "simple" kind: an edit line above a list that is always open. The
-// text is what the user types; the items are a history to pick from. Picking an item puts
-// it into the edit line.
+// A combo box of the "simple" kind for formulas: an edit line above a list that is always
+// open. The text is what the user types; the items are a history to pick from. Picking an
+// item puts it into the edit line.
+//
+// Both show formulas right to left, token by token (toolkit/formula_display.h): the edit
+// line while the user types too. text(), items() and item() give the formulas without the
+// marks that display needs.
+//
+// From the keyboard: Tab reaches the list; Up and Down in the edit line walk through the
+// history as in a shell (Up from a fresh line takes the last item); Enter or a double click
+// on an item puts it into the edit line and reports returnPressed; Delete on an item asks for
+// its removal (removeRequested), which the owner carries out with setItems.
 class SimpleComboBox : public QWidget {
     Q_OBJECT
 
@@ -30,12 +39,26 @@ public:
     QListWidget* listWidget() const { return list_; }
 
 signals:
-    // Enter was pressed in the edit line.
+    // Enter was pressed in the edit line, or an item was chosen with Enter or a double click.
     void returnPressed();
+    // Delete was pressed on the item of this row.
+    void removeRequested(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows the edit line's text in display form again after the user changed it, keeping
+    // the cursor after the same characters.
+    void reshowEdited();
+    // Keeps the cursor off the positions just before a mark, where it would show in the same
+    // place as after it: it moves on over the marks in the direction it was going.
+    void cursorMoved(int from, int to);
+    void walkHistory(int step);
+
     QLineEdit* edit_;
     QListWidget* list_;
+    bool reshowing_ = false;
 };
 
 }  // namespace toolkit

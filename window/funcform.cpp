@@ -13,8 +13,10 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 
+#include "plotting/drawing_session.h"
 #include "plotting/tracer.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/picture_view.h"
@@ -182,6 +184,12 @@ void TFuncForm::FormCreate() {
     formulaText_ = toolkit::toCodePage(QString::fromUtf8(texts::StartFormula));
     FuncList1->setText(toolkit::fromCodePage(formulaText_));
     LegacyArithmeticM->setChecked(options().arithmetic == formula::Arithmetic::Legacy);
+    // The history is shown from the start. A file that cannot be read is reported once the
+    // window is up, by the event loop after the window has been shown.
+    const std::vector<plotting::Finding> unreadable = session_->loadHistory();
+    if (!unreadable.empty()) {
+        QTimer::singleShot(0, this, [this, unreadable] { guard_.run([&] { showFindings(unreadable); }); });
+    }
     setCursor(Qt::ArrowCursor);
     HolFuncMClick();
 }

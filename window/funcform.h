@@ -90,6 +90,8 @@ public:
     // and the help panel, each wired to its control. The file commands open, save and print
     // the picture (funcform_files.cpp).
     void DrawBtnClick();
+    // Delete on an item of the history list: the item goes from the list and from func.yyy.
+    void removeHistoryItem(int row);
     void DrawBtnMouseDown();
     void StopDrawBtnClick();
     void StopDrawBtnMouseDown();

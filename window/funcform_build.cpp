@@ -118,7 +118,9 @@ void TFuncForm::buildControls() {
 
     OkBtn = named(new QPushButton(u8("حسناً"), client_), "OkBtn");
     OkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    OkBtn->setGeometry(32, 104, std::max(75, OkBtn->sizeHint().width()), 25);
+    // Room for the icon and the caption with the style's margins on both sides.
+    OkBtn->setGeometry(32, 104, std::max(75, OkBtn->sizeHint().width() + 16),
+                       std::max(25, OkBtn->sizeHint().height()));
     OkBtn->hide();
 
     Panel1 = named(new QLabel(u8(texts::CreditNotice), client_), "Panel1");

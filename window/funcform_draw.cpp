@@ -12,6 +12,7 @@
 
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/formula_display.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/simple_combo.h"
 #include "toolkit/spin_box.h"
@@ -74,17 +75,18 @@ void TFuncForm::Host::setCursor(plotting::FrameCursor cursor) {
 
 void TFuncForm::Host::showFormula(const std::string& formulaText) {
     form_.formulaText_ = formulaText;
-    form_.setWindowTitle(form_.boundary_.decode(formulaText) + QStringLiteral(" ـ"));
+    form_.setWindowTitle(toolkit::displayFormula(form_.boundary_.decode(formulaText)) +
+                         QStringLiteral(" ـ"));
 }
 
 // The edit line as stored: the formula passed the check, so the boundary folded its
 // Arabic-Indic digits and replaced nothing else.
 void TFuncForm::Host::showHistory(const std::vector<std::string>& items,
-                                  const std::string& editLine) {
+                                  const std::optional<std::string>& editLine) {
     QStringList shown;
     for (const std::string& item : items) shown << toolkit::fromCodePage(item);
     form_.FuncList1->setItems(shown);
-    form_.FuncList1->setText(toolkit::fromCodePage(editLine));
+    if (editLine) form_.FuncList1->setText(toolkit::fromCodePage(*editLine));
 }
 
 void TFuncForm::Host::holdControls(bool held) {
@@ -159,6 +161,12 @@ void TFuncForm::setUpDrawing() {
     // Enter in the edit line draws; the edit line never adds an item of its own.
     connect(FuncList1, &toolkit::SimpleComboBox::returnPressed, this,
             guarded(&TFuncForm::DrawBtnClick));
+    connect(FuncList1, &toolkit::SimpleComboBox::removeRequested, this,
+            guarded(&TFuncForm::removeHistoryItem));
+}
+
+void TFuncForm::removeHistoryItem(int row) {
+    showFindings(session_->removeFromHistory(boundary_.encode(FuncList1->item(row))));
 }
 
 const plotting::GraphFrame& TFuncForm::frame() const {

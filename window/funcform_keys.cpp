@@ -2,9 +2,10 @@
 //
 // Shortcuts, beside the menu's Alt letters: Ctrl+O open, Ctrl+S save, Ctrl+P print, Ctrl+Q
 // exit, F1 the help panel, Ctrl+0 (or Home on the drawing area) puts the axes back, Escape
-// stops a running trace. Each one runs its command exactly
-// as the mouse does: the menu commands through their menu items, the stop through a click
-// of the stop button. Enter in the formula's edit line draws (funcform_draw.cpp).
+// stops a running trace, Enter or Escape closes the about panel. Each one runs its command
+// exactly as the mouse does: the menu commands through their menu items, the stop and the
+// about panel through a click of their button. Enter in the formula's edit line, or on an
+// item of the history, draws (funcform_draw.cpp); Delete on an item removes it.
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
@@ -89,6 +90,16 @@ void TFuncForm::addShortcutsAndTooltips() {
     stopKey->setObjectName(QStringLiteral("StopDrawKey"));
     stopKey->setContext(Qt::WindowShortcut);
     connect(stopKey, &QShortcut::activated, StopDrawBtn, &QPushButton::click);
+
+    // On the about panel Enter and Escape press حسناً. The keys belong to the button, so they
+    // work only while it is shown.
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                                   QKeySequence(Qt::Key_Escape)}) {
+        auto* okKey = new QShortcut(key, OkBtn);
+        okKey->setObjectName(QStringLiteral("OkKey"));
+        okKey->setContext(Qt::WindowShortcut);
+        connect(okKey, &QShortcut::activated, OkBtn, &QPushButton::click);
+    }
 
     const struct {
         QWidget* control;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "toolkit/formula_display.h"
+
 namespace window {
 
 namespace {
@@ -75,9 +77,10 @@ const char* const kHelpLines[59] = {
 
 }  // namespace
 
+// The examples in the lines are formulas, shown right to left as everywhere else.
 QString helpText() {
     QStringList lines;
-    for (const char* line : kHelpLines) lines << QString::fromUtf8(line);
+    for (const char* line : kHelpLines) lines << toolkit::displayFormula(QString::fromUtf8(line));
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -34,9 +34,10 @@ public:
     void showCountY(bool shown) override { countY.push_back(shown); }
     void setCursor(plotting::FrameCursor cursor) override { cursors.push_back(cursor); }
     void showFormula(const std::string& text) override { formulas.push_back(text); }
-    void showHistory(const std::vector<std::string>& items, const std::string& line) override {
+    void showHistory(const std::vector<std::string>& items,
+                     const std::optional<std::string>& line) override {
         historyItems = items;
-        editLine = line;
+        if (line) editLine = *line;
     }
     void holdControls(bool held) override { holds.push_back(held); }
     void areaPainted(const QRect&) override {}

@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/support/visual_order.h"
+#include "toolkit/formula_display.h"
 #include "toolkit/simple_combo.h"
 
 using toolkit::SimpleComboBox;
@@ -14,6 +16,9 @@ private slots:
     void itemsDoNotTouchTheEditLine();
     void pickingAnItemFillsTheEditLine();
     void enterIsReported();
+    void typedFormulaReadsRightToLeft();
+    void backspaceTakesTheOperatorWithItsMark();
+    void historyFromTheKeyboard();
 };
 
 void TestSimpleCombo::itemsDoNotTouchTheEditLine() {
@@ -53,6 +58,90 @@ void TestSimpleCombo::enterIsReported() {
     QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(combo.count(), 0);  // Enter adds nothing to the list
+}
+
+// Typed one key at a time, the formula is shown right to left token by token at every step,
+// and read back as typed.
+void TestSimpleCombo::typedFormulaReadsRightToLeft() {
+    SimpleComboBox combo;
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    QLineEdit* edit = combo.lineEdit();
+    edit->setFocus();
+    const QString formula = QStringLiteral("12*س-1.5+3");
+    combo.setText(formula);
+    QCOMPARE(combo.text(), formula);
+    QCOMPARE(test::visualOrder(edit->text(), edit->font()), QStringLiteral("3+1.5-س*12"));
+
+    // keyClick knows Latin-1 only, which these keys are.
+    combo.setText(QString());
+    for (const char c : {'2', '^', '3', '+', '1'}) {
+        QTest::keyClick(edit, c);
+        QCOMPARE(edit->cursorPosition(), edit->text().size());  // after what was typed
+    }
+    QCOMPARE(combo.text(), QStringLiteral("2^3+1"));
+    QCOMPARE(test::visualOrder(edit->text(), edit->font()), QStringLiteral("1+3^2"));
+}
+
+// The mark after an operator is invisible: Backspace after it removes the operator, and the
+// arrows never stop between the two.
+void TestSimpleCombo::backspaceTakesTheOperatorWithItsMark() {
+    SimpleComboBox combo;
+    combo.show();
+    QLineEdit* edit = combo.lineEdit();
+    edit->setFocus();
+    combo.setText(QStringLiteral("2+1"));
+    edit->setCursorPosition(edit->text().size());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(combo.text(), QStringLiteral("2+"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(combo.text(), QStringLiteral("2"));
+
+    combo.setText(QStringLiteral("2+1"));
+    edit->setCursorPosition(0);
+    int presses = 0;
+    while (edit->cursorPosition() < edit->text().size() && presses < 10) {
+        edit->cursorForward(false, 1);
+        ++presses;
+    }
+    QCOMPARE(presses, 3);  // one press per character
+}
+
+// Up and Down walk through the history as in a shell; Tab reaches the list; Enter on an item
+// puts it into the edit line and reports it; Delete asks for the item's removal.
+void TestSimpleCombo::historyFromTheKeyboard() {
+    QWidget window;
+    auto* combo = new SimpleComboBox(&window);
+    combo->setItems({QStringLiteral("س+1"), QStringLiteral("س^2"), QStringLiteral("2-س")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLineEdit* edit = combo->lineEdit();
+    edit->setFocus();
+    QSignalSpy drawn(combo, &SimpleComboBox::returnPressed);
+    QSignalSpy removed(combo, &SimpleComboBox::removeRequested);
+
+    QTest::keyClick(edit, Qt::Key_Down);  // nothing newer than a fresh line
+    QCOMPARE(combo->text(), QString());
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(combo->text(), QStringLiteral("2-س"));
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(combo->text(), QStringLiteral("س+1"));
+    QTest::keyClick(edit, Qt::Key_Down);
+    QCOMPARE(combo->text(), QStringLiteral("س^2"));
+    QCOMPARE(drawn.size(), 0);
+
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QListWidget* list = combo->listWidget();
+    QVERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(combo->text(), QStringLiteral("2-س"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.front().front().toInt(), 2);
 }
 
 QTEST_MAIN(TestSimpleCombo)

@@ -10,6 +10,7 @@
 #include "formula/standard.h"
 #include "tests/support/scripted_dialogs.h"
 #include "toolkit/application.h"
+#include "toolkit/formula_display.h"
 #include "window/funcform.h"
 #include "window/user_settings.h"
 

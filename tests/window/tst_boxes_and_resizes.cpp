@@ -53,7 +53,7 @@ void TestBoxesAndResizes::resizeWhileABoxIsOpenRunsNoCommand() {
     QVERIFY(!runningDuringTheBox);  // the box came once the command had returned
     QCOMPARE(drawing::messageTexts(f),
              QStringList{QStringLiteral("خطأيوجد \"(\" مفقود")});
-    QCOMPARE(form.windowTitle(), QStringLiteral("س+( ـ"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س+( ـ"));
     QCOMPARE(form.FormulaText(), toolkit::toCodePage(QStringLiteral("س+(")));
     QFile file(f.path(QStringLiteral("func.yyy")));
     QVERIFY(file.open(QIODevice::ReadOnly));

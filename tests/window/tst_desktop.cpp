@@ -220,7 +220,7 @@ void TestDesktop::enterInTheFormulaLineDraws() {
     QTest::keyClick(formulaLine(f), Qt::Key(key));
 
     QVERIFY(!form.flags().FirstResize);
-    QCOMPARE(form.windowTitle(), QStringLiteral("س^2 ـ"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س^2 ـ"));
     // The history keeps formulas with their closing tatweel.
     QCOMPARE(list->items(), QStringList{QStringLiteral("س^2ـ")});
     QVERIFY(QFile::exists(f.path(QStringLiteral("func.yyy"))));

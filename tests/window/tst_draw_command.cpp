@@ -92,13 +92,13 @@ void TestDrawCommand::chooserSineIsDrawnAndStored() {
     drawing::openWorkingWindow(f);
     if (QTest::currentTestFailed()) return;
     TFuncForm& form = *f.form;
-    QCOMPARE(drawing::editLine(f)->text(), QStringLiteral("جـا(س)ـ"));
+    QCOMPARE(toolkit::logicalFormula(drawing::editLine(f)->text()), QStringLiteral("جـا(س)ـ"));
     QVERIFY(!QFile::exists(f.path(kHistory)));
     Reference expected(f);
 
     drawing::pressDraw(f);
 
-    QCOMPARE(form.windowTitle(), QStringLiteral("جـا(س) ـ"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("جـا(س) ـ"));
     QCOMPARE(QByteArray::fromStdString(form.FormulaText()), cp1256(QStringLiteral("جـا(س)")));
     QCOMPARE(QByteArray::fromStdString(form.CodedFormula()), cp1256(QStringLiteral("ح(س)")));
     // One line, the sine with its tatweel, in code page 1256, ended by CR LF.
@@ -180,16 +180,16 @@ void TestDrawCommand::typedFormulaIsTraced() {
     Reference expected(f);
 
     drawing::typeFormula(f, typed);
-    QCOMPARE(drawing::editLine(f)->text(), typed);
+    QCOMPARE(toolkit::logicalFormula(drawing::editLine(f)->text()), typed);
     draw(f, how);
 
     QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(drawing::messageTexts(f).join(u'|')));
-    QCOMPARE(form.windowTitle(), title);
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), title);
     QCOMPARE(QByteArray::fromStdString(form.CodedFormula()),
              QByteArray::fromStdString(drawing::codedFormula(reference.constData())));
     QCOMPARE(contentOf(f.path(kHistory)), historyBytes({stored}));
     QCOMPARE(listItems(f), QStringList{stored});
-    QCOMPARE(drawing::editLine(f)->text(), stored);
+    QCOMPARE(toolkit::logicalFormula(drawing::editLine(f)->text()), stored);
 
     expected.clear(form.frame());
     expected.trace(form.frame(), reference.constData(), mirror ? 2 : 1, integer);
@@ -271,7 +271,7 @@ void TestDrawCommand::history() {
     QCOMPARE(listItems(f), items);
     QCOMPARE(contentOf(f.path(kHistory)), historyBytes(items));
     // The edit line shows the formula as it was stored.
-    QCOMPARE(drawing::editLine(f)->text(), items.last());
+    QCOMPARE(toolkit::logicalFormula(drawing::editLine(f)->text()), items.last());
 }
 
 void TestDrawCommand::faultyFormula_data() {
@@ -337,10 +337,10 @@ void TestDrawCommand::faultyFormula() {
         QCOMPARE(m.icon, toolkit::MessageIcon::Error);
         QCOMPARE(m.buttons, toolkit::MessageButtons::Ok);
     }
-    QCOMPARE(form.windowTitle(), title);
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), title);
     QCOMPARE(contentOf(f.path(kHistory)), history);
     QCOMPARE(listItems(f), QStringList{QStringLiteral("سـ")});
-    QCOMPARE(drawing::editLine(f)->text(), typed);
+    QCOMPARE(toolkit::logicalFormula(drawing::editLine(f)->text()), typed);
     QVERIFY(f.find<QWidget>("StopDrawBtn")->isHidden());
     QCOMPARE(form.options().ClearBeforeDraw, clear);
     // Cleared (or not), and nothing traced.
@@ -409,7 +409,7 @@ void TestDrawCommand::historyFileInTheWay() {
     expected.trace(form.frame(), "جـا(س)");
     COMPARE_SURFACES(f, expected);
     QCOMPARE(listItems(f), QStringList{QStringLiteral("جـا(س)ـ")});
-    QCOMPARE(form.windowTitle(), QStringLiteral("جـا(س) ـ"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("جـا(س) ـ"));
     QVERIFY(f.find<QWidget>("StopDrawBtn")->isHidden());
     QVERIFY(f.find<QWidget>("funcColorBtn")->isHidden());
     QVERIFY(f.find<QWidget>("colorst")->isHidden());
@@ -498,7 +498,7 @@ void TestDrawCommand::resizeBeforeTheFirstDrawOnlyShowsTheAboutPanel() {
     QVERIFY(!f.find<QWidget>("PanelR")->isVisible());
     QVERIFY(form.flags().FirstResize);
     QVERIFY(drawing::firstDifference(drawing::pictureCanvas(f), picture).isEmpty());
-    QCOMPARE(form.windowTitle(), QStringLiteral("رسم دالة رياضي"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("رسم دالة رياضي"));
     QVERIFY(!QFile::exists(f.path(kHistory)));
     QVERIFY(f.dialogs.messages.isEmpty());
 }
@@ -545,7 +545,7 @@ void TestDrawCommand::resizeAfterADrawRetraces() {
     COMPARE_SURFACES(f, expected);
     QCOMPARE(form.options().ClearBeforeDraw, clear);
     QVERIFY(!form.flags().FirstResize);
-    QCOMPARE(form.windowTitle(), QStringLiteral("جتا(س) ـ"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("جتا(س) ـ"));
     QCOMPARE(contentOf(f.path(kHistory)), historyBytes({QStringLiteral("جتا(س)ـ")}));
     QVERIFY(f.dialogs.messages.isEmpty());
 
@@ -583,7 +583,7 @@ void TestDrawCommand::resizeAfterTheExitCommandDrawsNothing() {
     const QImage& now = drawing::windowCanvas(f);
     QCOMPARE(now.size(), QSize(form.frame().AreaWidth, form.frame().AreaHeight));
     QVERIFY(drawing::firstDifference(now, canvas.copy(now.rect())).isEmpty());
-    QCOMPARE(form.windowTitle(), title);
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), title);
     QVERIFY(f.dialogs.messages.isEmpty());
 }
 

@@ -76,7 +76,7 @@ void TestFuncForm::startsOnTheAboutPanel() {
     FormFixture f;
     TFuncForm& form = f.createAndShow();
     QCOMPARE(form.objectName(), QStringLiteral("FuncForm"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("رسم دالة رياضي"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("رسم دالة رياضي"));
     QVERIFY(form.windowState() & Qt::WindowMaximized);
     QVERIFY(form.isVisible());
 

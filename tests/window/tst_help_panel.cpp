@@ -192,7 +192,7 @@ void TestHelpPanel::lines() {
     f.create();
     auto* help = f.find<QTextEdit>("ArText");
     QCOMPARE(help->document()->blockCount(), 59);
-    const QStringList lines = help->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = toolkit::logicalFormula(help->toPlainText()).split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 59);
     QCOMPARE(lines[number - 1], text);
 }
@@ -203,7 +203,7 @@ void TestHelpPanel::dedication() {
     FormFixture f;
     f.create();
     const QStringList lines =
-        f.find<QTextEdit>("ArText")->toPlainText().split(QLatin1Char('\n')).mid(0, 5);
+        toolkit::logicalFormula(f.find<QTextEdit>("ArText")->toPlainText()).split(QLatin1Char('\n')).mid(0, 5);
     QCOMPARE(lines.size(), 5);
     for (const QString& line : lines) QVERIFY(!line.trimmed().isEmpty());
     const QString dedication = lines.join(QLatin1Char(' '));

@@ -120,7 +120,7 @@ void TestTraceWindow::stopButtonEndsASlowTrace() {
     QVERIFY(!drawing::colourNear(canvas, width - 3, row, drawing::kYellow, 0));
     QVERIFY(drawing::countColour(canvas, QRect(0, row, width, 1), drawing::kYellow) < width / 2);
     // The command ended as usual.
-    QCOMPARE(form.windowTitle(), QStringLiteral("1.5 ـ"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("1.5 ـ"));
     QVERIFY(f.dialogs.messages.isEmpty());
 
     // The next command traces the whole curve.
@@ -176,10 +176,10 @@ void TestTraceWindow::nothingElseActsDuringATrace() {
     QCOMPARE(cursorOverOrigin, Qt::ArrowCursor);
     QCOMPARE(originAfterDrag, QPoint(frame.OriginX, frame.OriginY));
     // Only the first command stored and titled its formula.
-    QCOMPARE(form.windowTitle(), QStringLiteral("1.5 ـ"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("1.5 ـ"));
     QCOMPARE(f.find<toolkit::SimpleComboBox>("FuncList1")->items(),
              QStringList{QStringLiteral("1.5ـ")});
-    QCOMPARE(drawing::editLine(f)->text(), QStringLiteral("س"));
+    QCOMPARE(toolkit::logicalFormula(drawing::editLine(f)->text()), QStringLiteral("س"));
     QVERIFY(f.dialogs.messages.isEmpty());
     // Everything as it was.
     QCOMPARE(enabledStates(f).controls, before.controls);

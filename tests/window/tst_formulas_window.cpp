@@ -1,0 +1,124 @@
+// Formulas in the window: shown right to left wherever they appear, stored as typed, and the
+// history used from the keyboard; the about panel answers Enter and Escape.
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "drawing_fixture.h"
+#include "tests/support/visual_order.h"
+#include "toolkit/simple_combo.h"
+
+using window::TFuncForm;
+
+class TestFormulasWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setUpApplicationForTests(); }
+    void formulasReadRightToLeftEverywhere();
+    void historyFromTheKeyboard();
+    void aboutPanelAnswersEnterAndEscape();
+};
+
+namespace {
+
+std::string historyBytes(const FormFixture& f) {
+    QFile file(f.path(QStringLiteral("func.yyy")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+toolkit::SimpleComboBox* formulaList(const FormFixture& f) {
+    return f.find<toolkit::SimpleComboBox>("FuncList1");
+}
+
+}  // namespace
+
+// `2^3+1` drawn: the edit line, the history list and the title show it as "1+3^2"; the help
+// text's example reads the same way; func.yyy holds the formula as typed, without marks.
+void TestFormulasWindow::formulasReadRightToLeftEverywhere() {
+    FormFixture f;
+    drawing::openWorkingWindow(f);
+    if (QTest::currentTestFailed()) return;
+    TFuncForm& form = *f.form;
+    drawing::typeFormula(f, QStringLiteral("2^3+1"));
+    QLineEdit* edit = drawing::editLine(f);
+    QCOMPARE(test::visualOrder(edit->text(), edit->font()), QStringLiteral("1+3^2"));
+    drawing::pressDraw(f);
+    QVERIFY(f.dialogs.messages.isEmpty());
+
+    QCOMPARE(test::visualOrder(edit->text(), edit->font()), QStringLiteral("ـ1+3^2"));
+    QListWidget* list = formulaList(f)->listWidget();
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(test::visualOrder(list->item(0)->text(), list->font()), QStringLiteral("ـ1+3^2"));
+    QCOMPARE(test::visualOrder(form.windowTitle(), form.font()), QStringLiteral("ـ 1+3^2"));
+    QCOMPARE(historyBytes(f), toolkit::toCodePage(QStringLiteral("2^3+1ـ\r\n")));
+
+    const QStringList help = f.find<QTextEdit>("ArText")->toPlainText().split(QLatin1Char('\n'));
+    const auto example = std::find_if(help.begin(), help.end(), [](const QString& line) {
+        return toolkit::logicalFormula(line).startsWith(QStringLiteral("2^3+1 "));
+    });
+    QVERIFY(example != help.end());
+    QVERIFY2(test::visualOrder(*example, form.font()).contains(QStringLiteral("1+3^2")),
+             qPrintable(test::visualOrder(*example, form.font())));
+}
+
+// The history is in the list from the start. Up in the edit line takes the last item, Tab
+// reaches the list, Enter on an item draws it, Delete removes it from the list and the file.
+void TestFormulasWindow::historyFromTheKeyboard() {
+    FormFixture f;
+    {
+        QFile file(f.path(QStringLiteral("func.yyy")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const std::string lines = toolkit::toCodePage(QStringLiteral("س+1ـ\r\nس^2ـ\r\nجتا(س)ـ\r\n"));
+        file.write(lines.data(), qint64(lines.size()));
+    }
+    drawing::openWorkingWindow(f);
+    if (QTest::currentTestFailed()) return;
+    TFuncForm& form = *f.form;
+    toolkit::SimpleComboBox* combo = formulaList(f);
+    QCOMPARE(combo->items(), (QStringList{QStringLiteral("س+1ـ"), QStringLiteral("س^2ـ"),
+                                          QStringLiteral("جتا(س)ـ")}));
+
+    QLineEdit* edit = drawing::editLine(f);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(combo->text(), QStringLiteral("س^2ـ"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س^2 ـ"));
+
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QListWidget* list = combo->listWidget();
+    QVERIFY(list->hasFocus());
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س+1 ـ"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(combo->items(), (QStringList{QStringLiteral("س^2ـ"), QStringLiteral("جتا(س)ـ")}));
+    QCOMPARE(historyBytes(f), toolkit::toCodePage(QStringLiteral("س^2ـ\r\nجتا(س)ـ\r\n")));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestFormulasWindow::aboutPanelAnswersEnterAndEscape() {
+    FormFixture f;
+    TFuncForm& form = f.createAndShow();
+    auto* ok = f.find<QPushButton>("OkBtn");
+    auto* draw = f.find<QPushButton>("DrawBtn");
+    QTRY_VERIFY(ok->isVisible());
+    QVERIFY(ok->width() >= ok->sizeHint().width());
+    QTest::keyClick(&form, Qt::Key_Return);
+    QTRY_VERIFY(!ok->isVisible());
+    QVERIFY(draw->isVisible());
+    form.HolFuncMClick();
+    QVERIFY(ok->isVisible());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QTRY_VERIFY(!ok->isVisible());
+    // With the panels shown, Enter belongs to the edit line again: it draws.
+    QTest::keyClick(drawing::editLine(f), Qt::Key_Return);
+    QVERIFY(!ok->isVisible());
+    QVERIFY(!form.flags().FirstResize);
+}
+
+QTEST_MAIN(TestFormulasWindow)
+#include "tst_formulas_window.moc"
