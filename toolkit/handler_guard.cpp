@@ -15,7 +15,7 @@ bool HandlerGuard::run(const std::function<void()>& handler) {
     } catch (const std::exception& error) {
         text = QString::fromUtf8(error.what());
     } catch (...) {
-        text = QStringLiteral("Unknown error");
+        text = QStringLiteral("خطأ غير معروف");
     }
     // The box is shown outside the catch block: it runs its own event loop, whose handlers
     // may raise and catch errors of their own.

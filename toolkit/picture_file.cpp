@@ -17,6 +17,7 @@
 #include "toolkit/bmp_check.h"
 #include "toolkit/error.h"
 #include "toolkit/file_access.h"
+#include "toolkit/formula_display.h"
 #include "toolkit/text_file.h"
 
 namespace toolkit {
@@ -24,7 +25,7 @@ namespace toolkit {
 namespace {
 
 [[noreturn]] void notValid() {
-    throw ToolkitError(QStringLiteral("Bitmap image is not valid"));
+    throw ToolkitError(QStringLiteral("ملف الصورة تالف أو ناقص"));
 }
 
 // Whether a picture of that size may be opened: it takes at most PictureByteLimit as a
@@ -258,7 +259,8 @@ QImage loadPicture(const QString& path, qint64 byteLimit, PicturePalette* palett
     const QString extension = info.suffix();
     const QByteArray format = extension.toLower().toLatin1();
     if (extension.isEmpty() || !QImageReader::supportedImageFormats().contains(format)) {
-        throw ToolkitError(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+        throw ToolkitError(QStringLiteral("نوع ملف الصورة غير معروف (%1)")
+                              .arg(isolatedPath(QLatin1Char('.') + extension)));
     }
 
     const std::unique_ptr<ReadFile> file = fileAccess().readFile(path);

@@ -36,11 +36,11 @@ PicturePalette paletteOf(const QImage& picture);
 // file is read, among the kinds Qt's image readers know (bmp, png, jpg, jpeg, gif, ico,
 // ...; letters in either case), and the file must be of that kind. Transparent parts
 // become white, as on paper. Raises ToolkitError:
-//   "Unknown picture file extension (.ext)" when no reader knows the extension (ext as in
+//   "نوع ملف الصورة غير معروف (.ext)" when no reader knows the extension (ext as in
 //   the name; "(.)" for a name without one),
 //   "File not found" or "File access denied" when the file cannot be opened,
 //   the file's error ("I/O error 5", ...) when reading it fails part way,
-//   "Bitmap image is not valid" when it does not decode, when a BMP file is shorter than
+//   "ملف الصورة تالف أو ناقص" when it does not decode, when a BMP file is shorter than
 //   its headers promise, or when the picture would take more than PictureByteLimit.
 // The file is read through fileAccess() (toolkit/file_access.h), no more of it than the
 // reader needs. The program always uses PictureByteLimit; the fuzz target gives a smaller

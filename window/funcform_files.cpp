@@ -5,6 +5,7 @@
 
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
+#include "toolkit/formula_display.h"
 #include "toolkit/picture_dialogs.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/picture_print.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The message for a file that is not there, around its name.
 QString missingFileText(const QString& name) {
-    return QStringLiteral("ـ  ") + name + QStringLiteral(" ملف غير موجود");
+    return QStringLiteral("ـ  ") + toolkit::isolatedPath(name) + QStringLiteral(" ملف غير موجود");
 }
 
 QString retrySaveText() {

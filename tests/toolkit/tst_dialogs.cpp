@@ -94,9 +94,9 @@ void TestDialogs::guardShowsStandardErrorBox_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("expectedText");
     QTest::newRow("toolkit error") << 0 << QStringLiteral("Invalid numeric input.");
-    QTest::newRow("any standard error") << 1 << QStringLiteral("Bitmap image is not valid.");
+    QTest::newRow("any standard error") << 1 << QStringLiteral("ملف الصورة تالف أو ناقص.");
     QTest::newRow("text with its own full stop") << 2 << QStringLiteral("Disk full.");
-    QTest::newRow("something else thrown") << 3 << QStringLiteral("Unknown error.");
+    QTest::newRow("something else thrown") << 3 << QStringLiteral("خطأ غير معروف.");
 }
 
 void TestDialogs::guardShowsStandardErrorBox() {
@@ -110,7 +110,7 @@ void TestDialogs::guardShowsStandardErrorBox() {
             case 0:
                 throw ToolkitError(QStringLiteral("Invalid numeric input"));
             case 1:
-                throw std::runtime_error("Bitmap image is not valid");
+                throw std::runtime_error("ملف الصورة تالف أو ناقص");
             case 2:
                 throw std::runtime_error("Disk full.");
             default:

@@ -89,7 +89,7 @@ void TestHostileFiles::garbageAsNumbers() {
 }
 
 // Noise under every extension Qt's readers know, and noise behind each kind's signature:
-// refused as "Bitmap image is not valid" or opened as a picture within the limit.
+// refused as a damaged picture ("ملف الصورة تالف أو ناقص") or opened as a picture within the limit.
 void TestHostileFiles::garbageAsPictures() {
     QTemporaryDir dir;
     const QList<QByteArray> signatures = {"", "BM", "\x89PNG\r\n\x1a\n", "\xff\xd8\xff\xe0",
@@ -111,7 +111,7 @@ void TestHostileFiles::garbageAsPictures() {
                             toolkit::PictureByteLimit);
                     ++opened;
                 } catch (const ToolkitError& error) {
-                    QCOMPARE(error.text(), QStringLiteral("Bitmap image is not valid"));
+                    QCOMPARE(error.text(), QStringLiteral("ملف الصورة تالف أو ناقص"));
                     ++refused;
                 }
             }

@@ -17,6 +17,7 @@
 
 #include "tests/toolkit/bmp_builder.h"
 #include "toolkit/error.h"
+#include "toolkit/formula_display.h"
 #include "toolkit/picture_file.h"
 
 using toolkit::loadPicture;
@@ -28,7 +29,14 @@ Q_DECLARE_METATYPE(bmp_builder::Layout)
 
 namespace {
 
-const QString kNotValid = QStringLiteral("Bitmap image is not valid");
+const QString kNotValid = QStringLiteral("ملف الصورة تالف أو ناقص");
+
+// The message for a file name whose extension no reader knows; the extension is kept
+// left to right inside the Arabic text.
+QString unknownExtension(const char* extension) {
+    return QStringLiteral("نوع ملف الصورة غير معروف (") +
+           toolkit::isolatedPath(QString::fromLatin1(extension)) + QLatin1Char(')');
+}
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);
@@ -314,10 +322,10 @@ void TestPictureFile::oddAndBrokenFiles_data() {
                                     << kNotValid;
 
     QTest::newRow("unknown extension") << "picture.xyz" << complete
-                                       << "Unknown picture file extension (.xyz)";
+                                       << unknownExtension(".xyz");
     QTest::newRow("extension as typed") << "notes.Doc" << complete
-                                        << "Unknown picture file extension (.Doc)";
-    QTest::newRow("no extension") << "picture" << complete << "Unknown picture file extension (.)";
+                                        << unknownExtension(".Doc");
+    QTest::newRow("no extension") << "picture" << complete << unknownExtension(".");
 }
 
 // Each file is opened or refused with its text, also in a process that could not have

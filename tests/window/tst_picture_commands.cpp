@@ -41,10 +41,16 @@ using window::TFuncForm;
 namespace {
 
 const QString kRetry = QStringLiteral("خطأ أثناء التخزين! هل أعيد المحاولة؟");
-const QString kNotValid = QStringLiteral("Bitmap image is not valid.");
+const QString kNotValid = QStringLiteral("ملف الصورة تالف أو ناقص.");
+
+// The box for a file name whose extension no reader knows.
+QString unknownExtension(const char* extension) {
+    return QStringLiteral("نوع ملف الصورة غير معروف (") +
+           toolkit::isolatedPath(QString::fromLatin1(extension)) + QStringLiteral(").");
+}
 
 QString missingText(const QString& name) {
-    return QStringLiteral("ـ  ") + name + QStringLiteral(" ملف غير موجود");
+    return QStringLiteral("ـ  ") + toolkit::isolatedPath(name) + QStringLiteral(" ملف غير موجود");
 }
 
 // The window past its about panel.
@@ -524,10 +530,10 @@ void TestPictureCommands::openUnreadableFile_data() {
     QTest::newRow("BMP claiming 100000 x 100000 pixels") << "huge.bmp" << huge << kNotValid;
     QTest::newRow("BMP named .png") << "wrong.png" << bmp << kNotValid;
     QTest::newRow("unknown extension")
-        << "notes.xyz" << bmp << QStringLiteral("Unknown picture file extension (.xyz).");
+        << "notes.xyz" << bmp << unknownExtension(".xyz");
     // Used as chosen, since the folder's name holds a ".": it has no extension at all.
     QTest::newRow("extensionless file in a folder with a dot")
-        << "pics.d/picture" << bmp << QStringLiteral("Unknown picture file extension (.).");
+        << "pics.d/picture" << bmp << unknownExtension(".");
 }
 
 // A file that is there but does not read as a picture: the standard error box, the picture
