@@ -51,6 +51,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
     for (const QImage* image : {picture_, overlay_}) {
         if (image) painter.drawImage(QRect(QPoint(0, 0), image->size()), *image);
     }
+    if (paintAids) paintAids(painter);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace toolkit {
 
@@ -28,6 +29,9 @@ public:
     // Shown over the picture; nullptr shows the picture alone.
     void setOverlay(const QImage* overlay);
     const QImage* overlay() const { return overlay_; }
+
+    // Painted over both images, on the screen only: aids that are no part of the picture.
+    std::function<void(QPainter&)> paintAids;
 
 signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPainter;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -241,6 +243,10 @@ private:
     QAction* ColorM = nullptr;
     QAction* LegacyArithmeticM = nullptr;
     QAction* ResetAxesM = nullptr;
+    QAction* AxisNumbersM = nullptr;
+    QAction* GridLinesM = nullptr;
+    QAction* ArabicDigitsM = nullptr;
+    QAction* CoordinatesM = nullptr;
     QAction* HolFuncM = nullptr;
     QAction* HelpM = nullptr;
 
@@ -264,6 +270,13 @@ private:
     // The colour table of the picture opened last (at the start, the title picture's): a
     // saved BMP keeps its depth while the picture's colours are all in it.
     toolkit::PicturePalette picturePalette_;
+
+    // The on-screen aids over the drawing area (funcform_aids.cpp): their menu items, the
+    // mouse position they follow (none while the mouse is off the area) and their painting.
+    void buildAidItems(QMenu* menu);
+    void aidsMouseAt(std::optional<QPoint> pixel);
+    void paintAids(QPainter& painter);
+    std::optional<QPoint> aidsMouse_;
 
     // The function chooser and the help panel.
     void connectFunctionButtons();

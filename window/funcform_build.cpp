@@ -231,6 +231,9 @@ void TFuncForm::buildMenu() {
     LegacyArithmeticM = makeAction(N1, "LegacyArithmeticM", "الحساب القديم (كما في النسخة الأولى)");
     LegacyArithmeticM->setCheckable(true);
     ResetAxesM = makeAction(N1, "ResetAxesM", "إعادة المحاور");
+    N1->addSeparator();
+    buildAidItems(N1);
+    N1->addSeparator();
     HolFuncM = makeAction(N1, "HolFuncM", "&حول البرنامج");
 
     // A command on the menu bar itself.

@@ -101,7 +101,10 @@ void TFuncForm::Host::holdControls(bool held) {
 }
 
 void TFuncForm::Host::areaPainted(const QRect& rect) {
-    if (rect.isEmpty()) {
+    // The aids follow the frame, which any painting may have moved: with one of them shown,
+    // the whole area is painted again (Qt merges the requests until it paints).
+    const bool aidsShown = form_.AxisNumbersM->isChecked() || form_.GridLinesM->isChecked();
+    if (rect.isEmpty() || aidsShown) {
         form_.funcimg1->update();
     } else {
         form_.funcimg1->update(rect);
@@ -116,6 +119,7 @@ bool TFuncForm::Host::Watcher::eventFilter(QObject* watched, QEvent* event) {
         // The cursor is the window's, so the cross or a double arrow of a zone near the
         // edge would stay over the panels. During a drag the area keeps the mouse until
         // the release, which shows the arrow itself.
+        form_.aidsMouseAt(std::nullopt);
         const plotting::DragFlags& drag = form_.session_->mouse().flags();
         if (!drag.DragOrigin && !drag.DragUnitX && !drag.DragUnitY) {
             form_.setCursor(Qt::ArrowCursor);
@@ -155,6 +159,7 @@ ControlsHeld::~ControlsHeld() {
 void TFuncForm::setUpDrawing() {
     funcimg1->setPicture(&session_->picture());
     funcimg1->setOverlay(&session_->windowImage());
+    funcimg1->paintAids = [this](QPainter& painter) { paintAids(painter); };
     funcimg1->installEventFilter(&host_->watcher());
     installEventFilter(&host_->watcher());
     fitWindowSurface();

@@ -10,6 +10,7 @@ void TFuncForm::imgMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint pos)
 
 void TFuncForm::imgMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint pos) {
     session_->mouseMoved(pos.x(), pos.y());
+    aidsMouseAt(pos);
 }
 
 void TFuncForm::imgMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {

@@ -31,4 +31,24 @@ void UserSettings::setArithmetic(formula::Arithmetic arithmetic) {
         QLatin1String(arithmetic == formula::Arithmetic::Legacy ? LegacyValue : StandardValue));
 }
 
+namespace {
+
+QString aidKey(const char* name) {
+    return QStringLiteral("aids/") + QLatin1String(name);
+}
+
+}  // namespace
+
+// Only the words "true" and "false" count; anything else reads as the fallback.
+bool UserSettings::aid(const char* name, bool fallback) const {
+    const QString value = QSettings().value(aidKey(name)).toString();
+    if (value == QLatin1String("true")) return true;
+    if (value == QLatin1String("false")) return false;
+    return fallback;
+}
+
+void UserSettings::setAid(const char* name, bool shown) {
+    QSettings().setValue(aidKey(name), QLatin1String(shown ? "true" : "false"));
+}
+
 }  // namespace window

@@ -15,6 +15,7 @@ inline constexpr char SettingsOrganization[] = "zulvano";
 //
 //     key          values                 default
 //     arithmetic   "standard", "legacy"   standard
+//     aids/<name>  true, false            as the caller says (the graph's on-screen aids)
 //
 // A value this version does not know (a damaged or hand-edited file) reads as the default.
 // A choice that cannot be written is simply not remembered: the program works on with it.
@@ -22,6 +23,10 @@ class UserSettings {
 public:
     formula::Arithmetic arithmetic() const;
     void setArithmetic(formula::Arithmetic arithmetic);
+
+    // Whether an on-screen aid of the graph (numbers on the axes, grid lines...) is shown.
+    bool aid(const char* name, bool fallback) const;
+    void setAid(const char* name, bool shown);
 };
 
 }  // namespace window

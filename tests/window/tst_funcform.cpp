@@ -370,6 +370,10 @@ void TestFuncForm::menu_data() {
                                 << "N1"
                                 << "إعادة المحاور"
                                 << "Ctrl+0";
+    QTest::newRow("AxisNumbersM") << "AxisNumbersM" << "N1" << "أرقام المحاور" << "";
+    QTest::newRow("GridLinesM") << "GridLinesM" << "N1" << "خطوط الشبكة" << "";
+    QTest::newRow("ArabicDigitsM") << "ArabicDigitsM" << "N1" << "الأرقام ٠ ١ ٢" << "";
+    QTest::newRow("CoordinatesM") << "CoordinatesM" << "N1" << "الإحداثيات تحت الفأرة" << "";
     QTest::newRow("HolFuncM") << "HolFuncM"
                               << "N1"
                               << "&حول البرنامج"
@@ -410,7 +414,10 @@ void TestFuncForm::menu() {
     const QStringList expected =
         menu == QLatin1String("N3")
             ? QStringList{"OpenM", "SaveM", "SaveAsM", "PrintM", "N5", "ExitM"}
-            : QStringList{"ColorM", "LegacyArithmeticM", "ResetAxesM", "HolFuncM"};
+            : QStringList{"ColorM",      "LegacyArithmeticM", "ResetAxesM",
+                          "",            "AxisNumbersM",      "GridLinesM",
+                          "ArabicDigitsM", "CoordinatesM",    "",
+                          "HolFuncM"};
     QCOMPARE(order, expected);
 }
 

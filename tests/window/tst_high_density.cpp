@@ -1,6 +1,7 @@
 // The window on a screen of two device pixels per logical pixel (a 200% desktop): the
 // drawing surfaces keep one pixel per logical pixel, and the drawing area shows each of
 // them as a sharp 2 x 2 block.
+#include <QAction>
 #include <QPushButton>
 #include <QScreen>
 
@@ -54,6 +55,11 @@ void TestHighDensity::surfacesKeepLogicalPixels() {
 void TestHighDensity::drawingAreaShowsSharpBlocks() {
     FormFixture f;
     drawnWindow(f);
+    // The on-screen aids off: the area shows the surface alone.
+    for (const char* aid : {"AxisNumbersM", "GridLinesM", "CoordinatesM"}) {
+        f.find<QAction>(aid)->trigger();
+        QVERIFY(!f.find<QAction>(aid)->isChecked());
+    }
     auto* area = f.find<toolkit::PictureView>("funcimg1");
     const QImage& surface = *area->overlay();
     const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
