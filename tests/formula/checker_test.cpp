@@ -26,8 +26,8 @@ std::vector<std::string> check(const std::string& formula, std::string* coded = 
     if (coded) *coded = out;
     std::vector<std::string> messages;
     for (const auto& box : utf8(reporter.boxes)) {
-        EXPECT_EQ(box.rfind("خطأ", 0), 0u) << "every box starts with خطأ";
-        messages.push_back(box.substr(std::string("خطأ").size()));
+        EXPECT_EQ(box.rfind("خطأ: ", 0), 0u) << "every box starts with \"خطأ: \": " << box;
+        messages.push_back(box.substr(std::string("خطأ: ").size()));
     }
     return messages;
 }

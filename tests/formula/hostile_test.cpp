@@ -60,7 +60,7 @@ std::string repeated(const std::string& piece, std::size_t times) {
     return text;
 }
 
-const std::string kTooLong = "خطأ" + utf8(formula::msg::formulaTooLong());
+const std::string kTooLong = "خطأ: " + utf8(formula::msg::formulaTooLong());
 
 }  // namespace
 
