@@ -296,7 +296,7 @@ void TestDrawCommand::faultyFormula_data() {
         << u("٢س") << true << QStringList{u("خطأ: لا توجد عملية بجانب س")} << u("2س ـ");
     // A space is outside the formula language, after a function's name too.
     QTest::newRow("cosine's name, two spaces, the variable")
-        << u("جتا  س") << true << QStringList{u("خطأ: في الصيغة يوجد  ـ ")} << u("جتا  س ـ");
+        << u("جتا  س") << true << QStringList{u("خطأ: في الصيغة يوجد فراغ")} << u("جتا  س ـ");
     QTest::newRow("two operators, not cleared")
         << u("س+*2") << false << QStringList{u("خطأ: يوجد عمليتان")} << u("س+*2 ـ");
     QTest::newRow("operator at the end") << u("س+") << true
