@@ -27,7 +27,7 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base);
 // the 32-bit range, or a code that is not an operator.
 StoredReal ApplyOperator(char op, StoredReal a, StoredReal b, ErrorReporter& reporter);
 
-// The message ApplyOperator reports for a zero divisor (code page 1256), shown after "خطأ".
+// The message ApplyOperator reports for a zero divisor (code page 1256), shown after "خطأ: ".
 namespace msg {
 std::string_view divisionByZero();  // قسمة على الصفر
 }  // namespace msg

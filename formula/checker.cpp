@@ -12,6 +12,8 @@ struct Messages {
     std::string tooLong = cp1256FromUtf8("الصيغة أطول من 252 حرفاً");
     std::string strangeCharBefore = cp1256FromUtf8("في الصيغة يوجد ");
     std::string strangeCharAfter = cp1256FromUtf8("ـ ");
+    std::string space = cp1256FromUtf8("فراغ");
+    std::string invisibleChar = cp1256FromUtf8("حرف غير مرئي ");
     std::string twoOperators = cp1256FromUtf8("يوجد عمليتان");
     std::string openAfter = cp1256FromUtf8("في الأقواس والعملية السابقة لها");
     std::string closeWithoutOperator = cp1256FromUtf8("قوس مغلق دون عملية بعده");
@@ -39,14 +41,36 @@ bool isDigitOrPoint(char c) {
     return DigitChars.contains(c) || c == '.';
 }
 
+// The message for a character outside the language. A character that cannot be seen would
+// leave only a gap in the box, so it is named in words: a space or a no-break space as a
+// space; a control character, a joiner or a direction mark as an invisible character with
+// its code (U+0009 for a tab). Any other character is shown as itself.
+std::string strangeCharacterMessage(char c) {
+    const Messages& m = messages();
+    std::string message = m.strangeCharBefore;
+    const char32_t u = cp1256CodePoint(c);
+    if (u == U' ' || u == 0x00A0) {
+        message += m.space;
+    } else if (u <= 0x1F || u == 0x7F || (u >= 0x200C && u <= 0x200F)) {
+        static constexpr char kHexDigits[] = "0123456789ABCDEF";
+        message += m.invisibleChar;
+        message += "(U+";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            message.push_back(kHexDigits[(u >> shift) & 0xF]);
+        }
+        message += ")";
+    } else {
+        message.push_back(c);
+        message += m.strangeCharAfter;
+    }
+    return message;
+}
+
 // Every character must belong to the language; the first that does not ends the check.
 bool findStrangeCharacter(const Text& coded, ErrorReporter& reporter) {
     for (const char c : coded) {
         if (AllowedChars.contains(c)) continue;
-        std::string message = messages().strangeCharBefore;
-        message.push_back(c);
-        message += messages().strangeCharAfter;
-        ReportFormulaError(reporter, message);
+        ReportFormulaError(reporter, strangeCharacterMessage(c));
         return true;
     }
     return false;

@@ -17,7 +17,7 @@ inline constexpr std::size_t kMaxFormulaLength = 252;
 bool FindError(Text formula, Text& coded, ErrorReporter& reporter);
 
 // The checker's message for a formula longer than kMaxFormulaLength (code page 1256),
-// shown after "خطأ".
+// shown after "خطأ: ".
 namespace msg {
 std::string_view formulaTooLong();  // الصيغة أطول من 252 حرفاً
 }  // namespace msg

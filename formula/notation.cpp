@@ -168,11 +168,13 @@ std::string cp1256FromUtf8(std::string_view utf8) {
 std::string utf8FromCp1256(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        appendUtf8(out, b < 0x80 ? b : kHighHalf[b - 0x80]);
-    }
+    for (char c : bytes) appendUtf8(out, cp1256CodePoint(c));
     return out;
+}
+
+char32_t cp1256CodePoint(char byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    return b < 0x80 ? char32_t{b} : char32_t{kHighHalf[b - 0x80]};
 }
 
 }  // namespace formula

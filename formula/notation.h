@@ -106,5 +106,7 @@ void EncodeFunctionNames(Text& text);
 std::string cp1256FromUtf8(std::string_view utf8);
 // And back, for diagnostics.
 std::string utf8FromCp1256(std::string_view bytes);
+// The Unicode character a byte of code page 1256 stands for.
+char32_t cp1256CodePoint(char byte);
 
 }  // namespace formula

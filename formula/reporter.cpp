@@ -5,7 +5,7 @@
 namespace formula {
 
 void ReportFormulaError(ErrorReporter& reporter, std::string_view message) {
-    static const std::string prefix = cp1256FromUtf8("خطأ");
+    static const std::string prefix = cp1256FromUtf8("خطأ: ");
     std::string text = prefix;
     text.append(message);
     reporter.showErrorBox(text);

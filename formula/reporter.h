@@ -20,7 +20,8 @@ public:
     virtual void showErrorBox(const std::string& text) = 0;
 };
 
-// Shows "خطأ" immediately followed by the message, then sets the reporter's FormulaError.
+// Shows "خطأ: " (the word, a colon and one space) followed by the message, then sets the
+// reporter's FormulaError.
 void ReportFormulaError(ErrorReporter& reporter, std::string_view message);
 
 // A reporter that keeps the text of every box, in order.

@@ -51,7 +51,7 @@ public:
 // click) would be handled in the middle of the command. The window shows the findings once
 // the command has returned, one after another, in the order they were found.
 struct Finding {
-    // An error box of the formula engine, in code page 1256 ("خطأ" and the message).
+    // An error box of the formula engine, in code page 1256 ("خطأ: " and the message).
     std::string formulaBox;
     // Or else a file error (the history could not be read or written), ready to show.
     QString fileError;

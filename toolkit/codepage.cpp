@@ -31,16 +31,16 @@ const CodePageTable& table() {
     return t;
 }
 
-// Bytes that can stand in for a character the code page lacks: controls and symbols that
-// are neither in the formula language nor letters of a function name, nor a space, tab or
-// line end (which the notation's rules look at).
+// Bytes that can stand in for a character the code page lacks: symbols that are neither in
+// the formula language nor letters of a function name. Not a control character, the no-break
+// space (0xA0) or a joiner (0x9D, 0x9E) either: the checker names those in words, as a space
+// or an invisible character with its code, where a stand-in must show the character it
+// replaced.
 std::vector<unsigned char> standInCandidates() {
     std::vector<unsigned char> out;
-    for (int b = 0x01; b <= 0x1F; ++b) {
-        if (b != '\t' && b != '\n' && b != '\r') out.push_back(static_cast<unsigned char>(b));
+    for (int b = 0x80; b <= 0xBF; ++b) {
+        if (b != 0x9D && b != 0x9E && b != 0xA0) out.push_back(static_cast<unsigned char>(b));
     }
-    out.push_back(0x7F);
-    for (int b = 0x80; b <= 0xBF; ++b) out.push_back(static_cast<unsigned char>(b));
     return out;
 }
 
@@ -82,7 +82,7 @@ std::string CodePageBoundary::encode(const QString& text) {
         if (a == assigned.end()) {
             // More distinct foreign characters than free stand-ins: the last one is shared,
             // and shows the first character it stood for.
-            const unsigned char b = free.empty() ? 0x7F : free.front();
+            const unsigned char b = free.empty() ? 0xBF : free.front();
             if (free.size() > 1) free.erase(free.begin());
             a = assigned.emplace(cp, b).first;
             standIns_.emplace(b, cp);

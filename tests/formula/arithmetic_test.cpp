@@ -90,7 +90,7 @@ TEST(ApplyOperator, DivisionByZeroShowsItsBox) {
     formula::CollectingReporter reporter;
     (void)formula::ApplyOperator('\\', s(7), s(0), reporter);
     ASSERT_EQ(reporter.boxes.size(), 1u);
-    EXPECT_EQ(formula_test::utf8(reporter.boxes[0]), "خطأقسمة على الصفر");
+    EXPECT_EQ(formula_test::utf8(reporter.boxes[0]), "خطأ: قسمة على الصفر");
 }
 
 TEST(ApplyOperator, FailuresRaise) {

@@ -26,8 +26,8 @@ std::vector<std::string> check(const std::string& formula, std::string* coded = 
     if (coded) *coded = out;
     std::vector<std::string> messages;
     for (const auto& box : utf8(reporter.boxes)) {
-        EXPECT_EQ(box.rfind("خطأ", 0), 0u) << "every box starts with خطأ";
-        messages.push_back(box.substr(std::string("خطأ").size()));
+        EXPECT_EQ(box.rfind("خطأ: ", 0), 0u) << "every box starts with \"خطأ: \": " << box;
+        messages.push_back(box.substr(std::string("خطأ: ").size()));
     }
     return messages;
 }
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"2+ب", {"في الصيغة يوجد بـ "}},
                       CheckCase{"2+ب)(**", {"في الصيغة يوجد بـ "}},
                       // every character after a function code is looked at too
-                      CheckCase{"جتا س", {"في الصيغة يوجد  ـ "}},
+                      CheckCase{"جتا س", {"في الصيغة يوجد فراغ"}},
                       CheckCase{"جا (س)", {"في الصيغة يوجد جـ "}},
                       CheckCase{"ظا(س)", {"في الصيغة يوجد اـ "}}, CheckCase{"", {"الصيغة فارغة"}}));
 
@@ -107,6 +107,37 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"{)", {"يوجد \")\" مفقود", "يوجد \"{\" مفقود", kEmptyBrackets}},
         // a check that stopped early adds none
         CheckCase{"ب+", {"في الصيغة يوجد بـ "}}));
+
+// A character that cannot be seen is named in words, so that the box does not show a gap;
+// every other character outside the language is shown as itself. The cases are written with
+// the characters as they are typed and converted to the code page as the draw command
+// receives them: a no-break space is byte 0xA0, the joiners and direction marks are 0x9D,
+// 0x9E, 0xFD and 0xFE, the control characters are themselves.
+INSTANTIATE_TEST_SUITE_P(
+    CharactersNotSeen, FindError,
+    ::testing::Values(
+        // a space anywhere; the correction keeps spaces (جتا س is among the cases above)
+        CheckCase{"س +1", {"في الصيغة يوجد فراغ"}},
+        CheckCase{"س+\u00A01", {"في الصيغة يوجد فراغ"}},  // no-break space
+        CheckCase{"س+\t1", {"في الصيغة يوجد حرف غير مرئي (U+0009)"}},
+        CheckCase{"س\u200F", {"في الصيغة يوجد حرف غير مرئي (U+200F)"}},    // right-to-left mark
+        CheckCase{"\u200Eس", {"في الصيغة يوجد حرف غير مرئي (U+200E)"}},    // left-to-right mark
+        CheckCase{"س\u200C+1", {"في الصيغة يوجد حرف غير مرئي (U+200C)"}},  // zero-width non-joiner
+        CheckCase{"س\u200D", {"في الصيغة يوجد حرف غير مرئي (U+200D)"}},    // zero-width joiner
+        CheckCase{"2\x1F", {"في الصيغة يوجد حرف غير مرئي (U+001F)"}},
+        CheckCase{"\x7F", {"في الصيغة يوجد حرف غير مرئي (U+007F)"}},
+        CheckCase{"س\r\n", {"في الصيغة يوجد حرف غير مرئي (U+000D)"}},
+        // only the first character outside the language is named
+        CheckCase{"س\t ", {"في الصيغة يوجد حرف غير مرئي (U+0009)"}},
+        CheckCase{"س #", {"في الصيغة يوجد فراغ"}},
+        // characters that can be seen keep their own form, Arabic or not
+        CheckCase{"س#1", {"في الصيغة يوجد #ـ "}}, CheckCase{"س؟", {"في الصيغة يوجد ؟ـ "}}));
+
+// The byte 0 cannot be written in a C string: the text is built around it.
+TEST(FindError, NamesTheNullCharacter) {
+    const std::string formula = cp("س+") + std::string(1, '\0') + cp("1");
+    EXPECT_EQ(check(formula), std::vector<std::string>{"في الصيغة يوجد حرف غير مرئي (U+0000)"});
+}
 
 TEST(FindError, HandsOutTheCodedFormula) {
     std::string coded;

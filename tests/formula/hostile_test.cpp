@@ -60,7 +60,7 @@ std::string repeated(const std::string& piece, std::size_t times) {
     return text;
 }
 
-const std::string kTooLong = "خطأ" + utf8(formula::msg::formulaTooLong());
+const std::string kTooLong = "خطأ: " + utf8(formula::msg::formulaTooLong());
 
 }  // namespace
 
@@ -69,7 +69,7 @@ TEST(HostileFormula, HundredThousandCharactersAreRefusedAsTooLong) {
     std::string typed = repeated(cp("س+"), 50000);
     ASSERT_EQ(typed.size(), 100000u);
     EXPECT_EQ(drawCommand(typed).boxes, std::vector<std::string>{kTooLong});
-    // Spaces, which the correction removes, do not bring it under the limit.
+    // Spaces count towards the limit: the correction keeps them.
     EXPECT_EQ(drawCommand(repeated(cp("س "), 50000)).boxes, std::vector<std::string>{kTooLong});
     // Nor does one stray character among them.
     EXPECT_EQ(drawCommand(repeated(cp("س+"), 49999) + "#").boxes.front(), kTooLong);

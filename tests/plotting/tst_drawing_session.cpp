@@ -158,7 +158,7 @@ void TestDrawingSession::drawReportsWhatItFound() {
     QCOMPARE(int(report.findings.size()), boxes);
     for (const plotting::Finding& finding : report.findings) {
         QVERIFY(finding.fileError.isEmpty());
-        QVERIFY(finding.formulaBox.rfind(cp("خطأ"), 0) == 0);
+        QVERIFY(finding.formulaBox.rfind(cp("خطأ: "), 0) == 0);
     }
     QCOMPARE(s.host.formulas, std::vector<std::string>{cp(title.toUtf8().constData())});
     QCOMPARE(s.host.stopButton, (std::vector<bool>{true, false}));
@@ -178,7 +178,7 @@ void TestDrawingSession::historyFailureComesInOrderWithTheBoxes() {
     QVERIFY(report.drawn);
     QCOMPARE(report.findings.size(), std::size_t(2));
     QVERIFY(!report.findings[0].fileError.isEmpty());
-    QCOMPARE(report.findings[1].formulaBox, cp("خطأقسمة على الصفر"));
+    QCOMPARE(report.findings[1].formulaBox, cp("خطأ: قسمة على الصفر"));
     // The next command starts with no findings of its own.
     QVERIFY(s.draw("س").findings.size() == 1);  // the history is still in the way
     QVERIFY(s.session.takeFindings().empty());

@@ -104,7 +104,7 @@ struct Trace {
     std::string coded;
 };
 
-const std::string kDivisionByZeroBox = formula::cp1256FromUtf8("خطأقسمة على الصفر");
+const std::string kDivisionByZeroBox = formula::cp1256FromUtf8("خطأ: قسمة على الصفر");
 
 }  // namespace
 

@@ -157,7 +157,7 @@ void TestPlotProbe::writesBothSurfaces() {
                                             : formula::Arithmetic::Standard);
     QCOMPARE(run.lines, expected.lines);
     QCOMPARE(run.lines.size(), boxes + (note ? 1 : 0));
-    for (int i = 0; i < boxes; ++i) QVERIFY(run.lines[i].startsWith(QStringLiteral("خطأ")));
+    for (int i = 0; i < boxes; ++i) QVERIFY(run.lines[i].startsWith(QStringLiteral("خطأ: ")));
     if (note) QCOMPARE(run.lines.back(), QStringLiteral("قسمة على الصفر عند بعض قيم س"));
 
     for (const auto& [suffix, image] : {std::pair{".window.bmp", &expected.window},
@@ -192,7 +192,7 @@ void TestPlotProbe::boxShowsTheTypedCharacter() {
     const Run run = runProbe(QStringList(kFrame) << "سж+1" << dir.filePath("z"));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines.size(), 1);
-    QVERIFY(run.lines[0].startsWith(QStringLiteral("خطأ")));
+    QVERIFY(run.lines[0].startsWith(QStringLiteral("خطأ: ")));
     QVERIFY(run.lines[0].contains(QStringLiteral("ж")));
 }
 

@@ -99,7 +99,7 @@ void TestArithmeticWindow::undefinedPoints_data() {
         << Arithmetic::Standard << QStringLiteral("لـغ(س)") << QStringList() << kUndefinedNote;
     QTest::newRow("first version, a zero divisor: its box, no note")
         << Arithmetic::Legacy << QStringLiteral("1\\س")
-        << QStringList{QStringLiteral("خطأقسمة على الصفر")} << QString();
+        << QStringList{QStringLiteral("خطأ: قسمة على الصفر")} << QString();
 }
 
 // After the trace, the window tells in a line under the drawing area, not in a box, that the
@@ -137,7 +137,7 @@ void TestArithmeticWindow::noteClearedByTheNextDraw_data() {
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("a curve with a value everywhere") << QStringLiteral("س") << QStringList();
     QTest::newRow("a refused formula")
-        << QStringLiteral("س+") << QStringList{QStringLiteral("خطألا يوجد عدد بعد العملية")};
+        << QStringLiteral("س+") << QStringList{QStringLiteral("خطأ: لا يوجد عدد بعد العملية")};
 }
 
 void TestArithmeticWindow::noteClearedByTheNextDraw() {
@@ -210,7 +210,7 @@ void TestArithmeticWindow::menuItemChoosesAndRemembers() {
     QCOMPARE(drawing::windowCanvas(f), before);
     // The next draw works with it: the first version's box for a zero divisor.
     drawFormula(f, QStringLiteral("1\\س"));
-    QCOMPARE(drawing::messageTexts(f), QStringList{QStringLiteral("خطأقسمة على الصفر")});
+    QCOMPARE(drawing::messageTexts(f), QStringList{QStringLiteral("خطأ: قسمة على الصفر")});
 
     f.form.reset();
     f.create();

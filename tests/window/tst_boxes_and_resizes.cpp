@@ -52,7 +52,7 @@ void TestBoxesAndResizes::resizeWhileABoxIsOpenRunsNoCommand() {
     QCOMPARE(boxesWhenResized, 1);
     QVERIFY(!runningDuringTheBox);  // the box came once the command had returned
     QCOMPARE(drawing::messageTexts(f),
-             QStringList{QStringLiteral("خطأيوجد \"(\" مفقود")});
+             QStringList{QStringLiteral("خطأ: يوجد \"(\" مفقود")});
     QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س+( ـ"));
     QCOMPARE(form.FormulaText(), toolkit::toCodePage(QStringLiteral("س+(")));
     QFile file(f.path(QStringLiteral("func.yyy")));
@@ -85,7 +85,7 @@ void TestBoxesAndResizes::divisionBoxEndsAfterItsOwnBoxes() {
     QTest::qWait(50);
 
     QCOMPARE(resizes, 5);
-    QCOMPARE(drawing::messageTexts(f), QStringList{QStringLiteral("خطأقسمة على الصفر")});
+    QCOMPARE(drawing::messageTexts(f), QStringList{QStringLiteral("خطأ: قسمة على الصفر")});
     // What is shown is the curve drawn for the last size.
     Reference expected(f);
     expected.clear(form.frame());

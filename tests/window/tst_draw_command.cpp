@@ -281,29 +281,29 @@ void TestDrawCommand::faultyFormula_data() {
     QTest::addColumn<QString>("title");
 
     const auto u = [](const char* utf8) { return QString::fromUtf8(utf8); };
-    QTest::newRow("empty") << QString() << true << QStringList{u("خطأالصيغة فارغة")}
+    QTest::newRow("empty") << QString() << true << QStringList{u("خطأ: الصيغة فارغة")}
                            << u(" ـ");
-    QTest::newRow("only a tatweel") << u("ـ") << true << QStringList{u("خطأالصيغة فارغة")}
+    QTest::newRow("only a tatweel") << u("ـ") << true << QStringList{u("خطأ: الصيغة فارغة")}
                                     << u(" ـ");
-    QTest::newRow("two operators") << u("س+*2") << true << QStringList{u("خطأيوجد عمليتان")}
+    QTest::newRow("two operators") << u("س+*2") << true << QStringList{u("خطأ: يوجد عمليتان")}
                                    << u("س+*2 ـ");
     QTest::newRow("two findings") << u("(س+*2") << true
-                                  << QStringList{u("خطأيوجد عمليتان"), u("خطأيوجد \"(\" مفقود")}
+                                  << QStringList{u("خطأ: يوجد عمليتان"), u("خطأ: يوجد \"(\" مفقود")}
                                   << u("(س+*2 ـ");
     QTest::newRow("strange character") << u("س#1") << true
-                                       << QStringList{u("خطأفي الصيغة يوجد #ـ ")} << u("س#1 ـ");
+                                       << QStringList{u("خطأ: في الصيغة يوجد #ـ ")} << u("س#1 ـ");
     QTest::newRow("Arabic-Indic digit beside the variable")
-        << u("٢س") << true << QStringList{u("خطألا توجد عملية بجانب س")} << u("2س ـ");
+        << u("٢س") << true << QStringList{u("خطأ: لا توجد عملية بجانب س")} << u("2س ـ");
     // A space is outside the formula language, after a function's name too.
     QTest::newRow("cosine's name, two spaces, the variable")
-        << u("جتا  س") << true << QStringList{u("خطأفي الصيغة يوجد  ـ ")} << u("جتا  س ـ");
+        << u("جتا  س") << true << QStringList{u("خطأ: في الصيغة يوجد فراغ")} << u("جتا  س ـ");
     QTest::newRow("two operators, not cleared")
-        << u("س+*2") << false << QStringList{u("خطأيوجد عمليتان")} << u("س+*2 ـ");
+        << u("س+*2") << false << QStringList{u("خطأ: يوجد عمليتان")} << u("س+*2 ـ");
     QTest::newRow("operator at the end") << u("س+") << true
-                                         << QStringList{u("خطألا يوجد عدد بعد العملية")}
+                                         << QStringList{u("خطأ: لا يوجد عدد بعد العملية")}
                                          << u("س+ ـ");
     QTest::newRow("nothing between a function's brackets")
-        << u("جتا()") << true << QStringList{u("خطألا يوجد شيء بين القوسين")} << u("جتا() ـ");
+        << u("جتا()") << true << QStringList{u("خطأ: لا يوجد شيء بين القوسين")} << u("جتا() ـ");
 }
 
 // A refused formula: its boxes, the cleared picture, the title; no curve, no history.

@@ -511,7 +511,7 @@ void TestFuncForm::formulaBoxesUseTheErrorDialog() {
     QVERIFY(form.reporter().FormulaError);
     QCOMPARE(f.dialogs.messages.size(), 1);
     QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("خطأ"));
-    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("خطأ في الأقواس"));
+    QCOMPARE(f.dialogs.messages[0].text, QStringLiteral("خطأ:  في الأقواس"));
     QCOMPARE(f.dialogs.messages[0].icon, toolkit::MessageIcon::Error);
     QCOMPARE(f.dialogs.messages[0].buttons, toolkit::MessageButtons::Ok);
 }
