@@ -93,7 +93,7 @@ void TFuncForm::addShortcutsAndTooltips() {
 
     // On the about panel Enter and Escape press حسناً. The keys belong to the button, so they
     // work only while it is shown.
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
                                    QKeySequence(Qt::Key_Escape)}) {
         auto* okKey = new QShortcut(key, OkBtn);
         okKey->setObjectName(QStringLiteral("OkKey"));
