@@ -240,6 +240,7 @@ private:
     QMenu* N1 = nullptr;
     QAction* ColorM = nullptr;
     QAction* LegacyArithmeticM = nullptr;
+    QAction* PrintActualSizeM = nullptr;
     QAction* ResetAxesM = nullptr;
     QAction* HolFuncM = nullptr;
     QAction* HelpM = nullptr;

@@ -13,8 +13,9 @@ inline constexpr char SettingsOrganization[] = "zulvano";
 // settings (native format). This class alone knows their keys and their defaults; the colour
 // grid keeps its own file, colors.yyy.
 //
-//     key          values                 default
-//     arithmetic   "standard", "legacy"   standard
+//     key               values                 default
+//     arithmetic        "standard", "legacy"   standard
+//     printActualSize   "true", "false"        false (the picture fills the page)
 //
 // A value this version does not know (a damaged or hand-edited file) reads as the default.
 // A choice that cannot be written is simply not remembered: the program works on with it.
@@ -22,6 +23,9 @@ class UserSettings {
 public:
     formula::Arithmetic arithmetic() const;
     void setArithmetic(formula::Arithmetic arithmetic);
+    // Whether a print keeps one printer dot per pixel instead of filling the page.
+    bool printActualSize() const;
+    void setPrintActualSize(bool actualSize);
 };
 
 }  // namespace window
