@@ -1,30 +1,61 @@
 #include "toolkit/picture_print.h"
 
 #include <QImage>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
+#include <cmath>
 
 #include "toolkit/error.h"
 
 namespace toolkit {
 
-void printPicture(const QImage& picture, QPrinter& printer) {
-    // In full-page mode the painter's origin is the paper's corner and its unit one dot of
-    // the printer's resolution. A real printer cannot print right at the edge, so the
-    // picture starts where its printable area does.
-    printer.setFullPage(true);
-    QPageLayout printable = printer.pageLayout();
-    printable.setMode(QPageLayout::StandardMode);
-    printable.setMargins(printable.minimumMargins());
-    const QPoint origin = printable.paintRectPixels(printer.resolution()).topLeft();
+QPageLayout::Orientation pageOrientationFor(QSize picture) {
+    return picture.width() > picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
 
+QRect pictureBoxOnPage(QSize picture, QRect printable, PrintSize size) {
+    if (size == PrintSize::ActualSize || picture.isEmpty() || printable.isEmpty()) {
+        return QRect(printable.topLeft(), picture);
+    }
+    // The side that limits the enlargement gets the printable length exactly; the other is
+    // rounded to the nearest dot and centred, any odd dot going to the right or bottom.
+    const double scale = std::min(double(printable.width()) / picture.width(),
+                                  double(printable.height()) / picture.height());
+    const int width = std::min(printable.width(), int(std::lround(picture.width() * scale)));
+    const int height = std::min(printable.height(), int(std::lround(picture.height() * scale)));
+    return QRect(printable.left() + (printable.width() - width) / 2,
+                 printable.top() + (printable.height() - height) / 2, width, height);
+}
+
+void printPicture(const QImage& picture, QPrinter& printer, PrintSize size) {
+    // The rectangle the picture may fill, in dots from the paper's corner. At actual size the
+    // picture starts where the printer's printable area does, whatever the dialog's margins.
+    QPageLayout layout = printer.pageLayout();
+    layout.setMode(QPageLayout::StandardMode);
+    if (size == PrintSize::ActualSize) layout.setMargins(layout.minimumMargins());
+    const QRect printable = layout.paintRectPixels(printer.resolution());
+    const QRect box = pictureBoxOnPage(picture.size(), printable, size);
+
+    // In full-page mode the painter's origin is the paper's corner and its unit one dot of
+    // the printer's resolution. The printer goes back to the mode it had after the job, so
+    // that the next print dialog starts from the printer as it was.
+    const bool fullPage = printer.fullPage();
+    printer.setFullPage(true);
     QPainter painter;
-    if (!painter.begin(&printer)) throw ToolkitError(QStringLiteral("Printing could not start"));
+    if (!painter.begin(&printer)) {
+        printer.setFullPage(fullPage);
+        throw ToolkitError(QStringLiteral("Printing could not start"));
+    }
     // The PDF printer would otherwise store a large picture as a JPEG, blurring the lines.
+    // The picture goes out once at its own pixels, with the box as its place on the page;
+    // nothing is resampled here, and smooth scaling stays off so that the printer is not asked
+    // to interpolate between pixels.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    painter.drawImage(origin, picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(box, picture);
     const bool ended = painter.end();
+    printer.setFullPage(fullPage);
     if (!ended || printer.printerState() == QPrinter::Error) {
         throw ToolkitError(QStringLiteral("Printing failed"));
     }

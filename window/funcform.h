@@ -242,6 +242,7 @@ private:
     QMenu* N1 = nullptr;
     QAction* ColorM = nullptr;
     QAction* LegacyArithmeticM = nullptr;
+    QAction* PrintActualSizeM = nullptr;
     QAction* ResetAxesM = nullptr;
     QAction* AxisNumbersM = nullptr;
     QAction* GridLinesM = nullptr;

@@ -23,6 +23,7 @@
 #include "window/form_layout.h"
 #include "window/funcform.h"
 #include "window/texts.h"
+#include "window/user_settings.h"
 
 namespace window {
 
@@ -230,6 +231,9 @@ void TFuncForm::buildMenu() {
     ColorM = makeAction(N1, "ColorM", "ألوان");
     LegacyArithmeticM = makeAction(N1, "LegacyArithmeticM", "الحساب القديم (كما في النسخة الأولى)");
     LegacyArithmeticM->setCheckable(true);
+    PrintActualSizeM = makeAction(N1, "PrintActualSizeM", "بالحجم الفعلي");
+    PrintActualSizeM->setCheckable(true);
+    PrintActualSizeM->setChecked(UserSettings().printActualSize());
     ResetAxesM = makeAction(N1, "ResetAxesM", "إعادة المحاور");
     N1->addSeparator();
     buildAidItems(N1);
@@ -274,6 +278,8 @@ void TFuncForm::connectHandlers() {
     // triggered, not toggled: FormCreate ticks the item from the settings without writing them.
     connect(LegacyArithmeticM, &QAction::triggered, this,
             guarded(&TFuncForm::LegacyArithmeticMClick));
+    connect(PrintActualSizeM, &QAction::triggered, this,
+            [](bool checked) { UserSettings().setPrintActualSize(checked); });
     connect(ResetAxesM, &QAction::triggered, this, guarded(&TFuncForm::ResetAxesMClick));
     connect(HolFuncM, &QAction::triggered, this, guarded(&TFuncForm::HolFuncMClick));
     connect(HelpM, &QAction::triggered, this, guarded(&TFuncForm::HelpMClick));

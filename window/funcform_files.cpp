@@ -80,12 +80,19 @@ void TFuncForm::SaveMClick() {
 
 void TFuncForm::PrintMClick() {
     if (drawCommandRunning()) return;
-    // The printer's own dots, so that one dot prints one pixel.
+    // The printer's own dots: one dot prints one pixel at actual size, and a picture filling
+    // the page is placed to the device's dot.
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The dialog opens on the orientation that suits the picture, a wide one on a landscape
+    // page; the user may still turn the page there for this job.
+    printer_->setPageOrientation(toolkit::pageOrientationFor(session_->picture().size()));
     if (!dialogs_.choosePrinter(*printer_)) return;
-    // The picture as the window shows it, frame included. A job that fails raises, and the
-    // error box reports it.
-    toolkit::printPicture(session_->picture(), *printer_);
+    // The picture as the window shows it, frame included, filling the page unless the
+    // options menu asks for its actual size. A job that fails raises, and the error box
+    // reports it.
+    const toolkit::PrintSize size = PrintActualSizeM->isChecked() ? toolkit::PrintSize::ActualSize
+                                                                  : toolkit::PrintSize::FitPage;
+    toolkit::printPicture(session_->picture(), *printer_, size);
 }
 
 }  // namespace window

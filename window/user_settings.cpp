@@ -10,6 +10,9 @@ namespace {
 constexpr char ArithmeticKey[] = "arithmetic";
 constexpr char StandardValue[] = "standard";
 constexpr char LegacyValue[] = "legacy";
+constexpr char PrintActualSizeKey[] = "printActualSize";
+constexpr char TrueValue[] = "true";
+constexpr char FalseValue[] = "false";
 
 }  // namespace
 
@@ -29,6 +32,19 @@ void UserSettings::setArithmetic(formula::Arithmetic arithmetic) {
     settings.setValue(
         QLatin1String(ArithmeticKey),
         QLatin1String(arithmetic == formula::Arithmetic::Legacy ? LegacyValue : StandardValue));
+}
+
+bool UserSettings::printActualSize() const {
+    const QSettings settings;
+    // Only the exact word turns it on: QVariant's own toBool() would take any other text
+    // but "0" and "false" for true.
+    return settings.value(QLatin1String(PrintActualSizeKey)).toString() == QLatin1String(TrueValue);
+}
+
+void UserSettings::setPrintActualSize(bool actualSize) {
+    QSettings settings;
+    settings.setValue(QLatin1String(PrintActualSizeKey),
+                      QLatin1String(actualSize ? TrueValue : FalseValue));
 }
 
 namespace {

@@ -13,9 +13,10 @@ inline constexpr char SettingsOrganization[] = "zulvano";
 // settings (native format). This class alone knows their keys and their defaults; the colour
 // grid keeps its own file, colors.yyy.
 //
-//     key          values                 default
-//     arithmetic   "standard", "legacy"   standard
-//     aids/<name>  true, false            as the caller says (the graph's on-screen aids)
+//     key               values                 default
+//     arithmetic        "standard", "legacy"   standard
+//     printActualSize   "true", "false"        false (the picture fills the page)
+//     aids/<name>       "true", "false"        as the caller says (the graph's on-screen aids)
 //
 // A value this version does not know (a damaged or hand-edited file) reads as the default.
 // A choice that cannot be written is simply not remembered: the program works on with it.
@@ -23,6 +24,9 @@ class UserSettings {
 public:
     formula::Arithmetic arithmetic() const;
     void setArithmetic(formula::Arithmetic arithmetic);
+    // Whether a print keeps one printer dot per pixel instead of filling the page.
+    bool printActualSize() const;
+    void setPrintActualSize(bool actualSize);
 
     // Whether an on-screen aid of the graph (numbers on the axes, grid lines...) is shown.
     bool aid(const char* name, bool fallback) const;

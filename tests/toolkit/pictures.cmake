@@ -2,3 +2,6 @@
 zulvano_test(tst_picture_file LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_picture_file.cpp ${CMAKE_CURRENT_LIST_DIR}/bmp_builder.h
   LIBS toolkit_pictures Qt6::Test)
+zulvano_test(tst_picture_print LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_picture_print.cpp
+  LIBS toolkit_pictures Qt6::Test)

@@ -366,6 +366,10 @@ void TestFuncForm::menu_data() {
                                        << "N1"
                                        << "الحساب القديم (كما في النسخة الأولى)"
                                        << "";
+    QTest::newRow("PrintActualSizeM") << "PrintActualSizeM"
+                                      << "N1"
+                                      << "بالحجم الفعلي"
+                                      << "";
     QTest::newRow("ResetAxesM") << "ResetAxesM"
                                 << "N1"
                                 << "إعادة المحاور"
@@ -414,9 +418,10 @@ void TestFuncForm::menu() {
     const QStringList expected =
         menu == QLatin1String("N3")
             ? QStringList{"OpenM", "SaveM", "SaveAsM", "PrintM", "N5", "ExitM"}
-            : QStringList{"ColorM",      "LegacyArithmeticM", "ResetAxesM",
-                          "",            "AxisNumbersM",      "GridLinesM",
-                          "ArabicDigitsM", "CoordinatesM",    "",
+            : QStringList{"ColorM",        "LegacyArithmeticM", "PrintActualSizeM",
+                          "ResetAxesM",    "",                  "AxisNumbersM",
+                          "GridLinesM",    "ArabicDigitsM",     "CoordinatesM",
+                          "",
                           "HolFuncM"};
     QCOMPARE(order, expected);
 }

@@ -7,15 +7,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <csignal>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,6 +33,7 @@
 #include "toolkit/color_grid.h"
 #include "toolkit/error.h"
 #include "toolkit/file_access.h"
+#include "toolkit/picture_print.h"
 #include "toolkit/picture_view.h"
 
 using toolkit::DialogResult;
@@ -326,6 +330,9 @@ private slots:
 
     void print_data();
     void print();
+    void printTurnsThePageForEachPicture();
+    void actualSizeSetting_data();
+    void actualSizeSetting();
 };
 
 // ---- The dialogs ----
@@ -1012,30 +1019,99 @@ void TestPictureCommands::saveRetriesOnlyFileErrors() {
 
 // ---- Printing ----
 
+namespace {
+
+// A picture of the given size opened in the window, which paints its frame on it.
+void openPictureOfSize(FormFixture& f, QSize size) {
+    QVERIFY(writeFile(f.path("opened.bmp"), encoded(testPicture(size), "BMP")));
+    f.dialogs.openAnswers.push_back(QStringLiteral("opened.bmp"));
+    runCommand(f, "OpenM");
+    QCOMPARE(described(f.dialogs.messages), QStringList());
+    QCOMPARE(pictureOf(f).size(), size);
+}
+
+bool popplerPresent() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty();
+}
+
+// What pdfinfo says of a PDF file.
+QString pdfFacts(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    return info.waitForFinished() ? QString::fromUtf8(info.readAllStandardOutput()) : QString();
+}
+
+// The PDF file has one page of the size given as pdfinfo writes it, in points.
+bool onePageOfSize(const QString& facts, const QString& size) {
+    return facts.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))) &&
+           facts.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + size +
+                                             QStringLiteral(" pts")));
+}
+
+// The page of a PDF file drawn at 72 dpi by poppler's Cairo back end. Its Splash back end
+// (pdftoppm) smooths an image drawn at its own size, moving it by half a pixel.
+QImage pageOf(const QString& pdf) {
+    const QString root = QFileInfo(pdf).completeBaseName();
+    QProcess raster;
+    raster.start(QStringLiteral("pdftocairo"),
+                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdf, root});
+    if (!raster.waitForFinished(120000) || raster.exitCode() != 0) return QImage();
+    return rgb32(QImage(root + QStringLiteral(".png")));
+}
+
+// The page printPicture makes of the picture filling a page of a new printer, turned as
+// asked.
+QImage referencePage(const QImage& picture, QPageLayout::Orientation orientation) {
+    const QString pdf = QStringLiteral("reference.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::current().absoluteFilePath(pdf));
+    printer.setPageOrientation(orientation);
+    toolkit::printPicture(picture, printer, toolkit::PrintSize::FitPage);
+    const QImage page = pageOf(pdf);
+    QFile::remove(pdf);
+    QFile::remove(QStringLiteral("reference.png"));
+    return page;
+}
+
+}  // namespace
+
 void TestPictureCommands::print_data() {
     QTest::addColumn<bool>("chosen");
     QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("actualSize");  // the options menu's item ticked first
     QTest::addColumn<QString>("box");
-    QTest::newRow("PDF file") << true << "page.pdf" << "";
-    QTest::newRow("print dialog cancelled") << false << "page.pdf" << "";
+    QTest::newRow("PDF file, filling the page") << true << "page.pdf" << false << "";
+    QTest::newRow("PDF file at actual size") << true << "page.pdf" << true << "";
+    QTest::newRow("print dialog cancelled") << false << "page.pdf" << false << "";
     QTest::newRow("PDF file in a missing folder")
-        << true << "absent/page.pdf" << standardBox(QStringLiteral("Printing could not start."));
+        << true << "absent/page.pdf" << false
+        << standardBox(QStringLiteral("Printing could not start."));
 }
 
-// The picture as the window shows it, frame included, at the top left of one page, one
-// printer dot per pixel.
+// A wide picture as the window shows it, frame included, on one landscape page: filling
+// the page as printPicture fills it, or with the option ticked at the top left, one
+// printer dot per pixel. The print dialog already shows the page turned for it.
 void TestPictureCommands::print() {
     QFETCH(bool, chosen);
     QFETCH(QString, output);
+    QFETCH(bool, actualSize);
     QFETCH(QString, box);
     FormFixture f;
     workingWindow(f);
-    drawStartCurve(f);
+    openPictureOfSize(f, QSize(900, 500));
+    if (QTest::currentTestFailed()) return;
+    if (actualSize) runCommand(f, "PrintActualSizeM");
     const QImage picture = pictureOf(f);
     const QImage window = windowCanvasOf(f);
     int resolution = 0;
+    // The orientation the print dialog shows: a new printer starts in portrait.
+    QPageLayout::Orientation shown = QPageLayout::Portrait;
     f.dialogs.printerAnswers.push_back(chosen);
     f.dialogs.setUpPrinter = [&](QPrinter& printer) {
+        shown = printer.pageLayout().orientation();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QDir::current().absoluteFilePath(output));
         resolution = printer.resolution();
@@ -1048,23 +1124,23 @@ void TestPictureCommands::print() {
     QCOMPARE(pictureOf(f), picture);
     QCOMPARE(windowCanvasOf(f), window);
     if (!chosen || !box.isEmpty()) {
-        QCOMPARE(filesBelow(), QStringList());
+        QCOMPARE(filesBelow(), QStringList{"opened.bmp"});
         return;
     }
-    QCOMPARE(filesBelow(), QStringList{output});
+    QCOMPARE(shown, QPageLayout::Landscape);
+    QCOMPARE(filesBelow(), (QStringList{"opened.bmp", output}));
     // The printer prints at its own resolution, far finer than a screen's.
     QVERIFY2(resolution >= 300, qPrintable(QString::number(resolution)));
 
-    // Rasterised by poppler's Cairo back end: its Splash back end (pdftoppm) smooths an
-    // image drawn at its own size, moving it by half a pixel.
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty()) {
-        QSKIP("pdftocairo (poppler-utils) is needed to look at the printed page");
+    if (!popplerPresent()) QSKIP("poppler-utils is needed to look at the printed page");
+    const QString facts = pdfFacts(output);
+    QVERIFY2(onePageOfSize(facts, QStringLiteral("842 x 595")), qPrintable(facts));
+    if (!actualSize) {
+        const QImage page = pageOf(output);
+        QVERIFY(!page.isNull());
+        QCOMPARE(page, referencePage(picture, QPageLayout::Landscape));
+        return;
     }
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {output});
-    QVERIFY(info.waitForFinished());
-    QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
-                .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
 
     // The page's top left corner at the printer's resolution, a little more than the picture.
     const QSize crop = picture.size() + QSize(3, 3);
@@ -1086,6 +1162,75 @@ void TestPictureCommands::print() {
     for (int x = 0; x < crop.width(); ++x) {
         QCOMPARE(corner.pixel(x, picture.height() + 1), qRgb(255, 255, 255));
     }
+}
+
+// Each print turns the page for the picture of the moment, the one printer of the window
+// going from landscape for a wide picture to portrait for a tall one.
+void TestPictureCommands::printTurnsThePageForEachPicture() {
+    FormFixture f;
+    workingWindow(f);
+    const struct {
+        QSize picture;
+        QPageLayout::Orientation orientation;
+        QString pageSize;
+    } prints[] = {{QSize(900, 500), QPageLayout::Landscape, QStringLiteral("842 x 595")},
+                  {QSize(500, 900), QPageLayout::Portrait, QStringLiteral("595 x 842")}};
+    for (const auto& print : prints) {
+        const QString step =
+            QStringLiteral("%1×%2").arg(print.picture.width()).arg(print.picture.height());
+        openPictureOfSize(f, print.picture);
+        if (QTest::currentTestFailed()) return;
+        const QString output = QStringLiteral("page%1.pdf").arg(print.picture.width());
+        std::optional<QPageLayout::Orientation> shown;
+        f.dialogs.printerAnswers.push_back(true);
+        f.dialogs.setUpPrinter = [&](QPrinter& printer) {
+            shown = printer.pageLayout().orientation();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QDir::current().absoluteFilePath(output));
+        };
+        runCommand(f, "PrintM");
+        QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(step));
+        QVERIFY2(shown == print.orientation, qPrintable(step));
+        if (!popplerPresent()) QSKIP("poppler-utils is needed to look at the printed page");
+        const QString facts = pdfFacts(output);
+        QVERIFY2(onePageOfSize(facts, print.pageSize), qPrintable(step + QLatin1Char(' ') + facts));
+        const QImage page = pageOf(output);
+        QVERIFY2(!page.isNull(), qPrintable(step));
+        QVERIFY2(page == referencePage(pictureOf(f), print.orientation), qPrintable(step));
+    }
+}
+
+void TestPictureCommands::actualSizeSetting_data() {
+    QTest::addColumn<QString>("stored");  // null: nothing stored yet
+    QTest::addColumn<bool>("actualSize");
+    QTest::newRow("nothing stored yet") << QString() << false;
+    QTest::newRow("true") << "true" << true;
+    QTest::newRow("false") << "false" << false;
+    QTest::newRow("a word it does not know") << "yes" << false;
+}
+
+// The option "at actual size" starts as the user's settings hold it, is turned over by its
+// menu item and is remembered by the next window.
+void TestPictureCommands::actualSizeSetting() {
+    QFETCH(QString, stored);
+    QFETCH(bool, actualSize);
+    FormFixture f;
+    const QString key = QStringLiteral("printActualSize");
+    if (!stored.isNull()) QSettings().setValue(key, stored);
+
+    f.create();
+    QAction* item = f.find<QAction>("PrintActualSizeM");
+    QVERIFY(item);
+    QVERIFY(item->isCheckable());
+    QCOMPARE(item->isChecked(), actualSize);
+
+    item->trigger();
+    QCOMPARE(item->isChecked(), !actualSize);
+    QCOMPARE(QSettings().value(key).toString(),
+             actualSize ? QStringLiteral("false") : QStringLiteral("true"));
+    f.form.reset();
+    f.create();
+    QCOMPARE(f.find<QAction>("PrintActualSizeM")->isChecked(), !actualSize);
 }
 
 QTEST_MAIN(TestPictureCommands)
