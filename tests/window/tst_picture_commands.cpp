@@ -253,6 +253,15 @@ public:
     std::unique_ptr<toolkit::ReadFile> readFile(const QString& path) override {
         return toolkit::qtFileAccess().readFile(path);
     }
+    std::unique_ptr<toolkit::SaveFile> saveOwnFile(const QString& path) override {
+        return std::make_unique<RaisingSaveFile>(toolkit::qtFileAccess().saveOwnFile(path), raise_);
+    }
+    std::unique_ptr<toolkit::ReadFile> readOwnFile(const QString& path) override {
+        return toolkit::qtFileAccess().readOwnFile(path);
+    }
+    toolkit::PathKind pathKind(const QString& path) override {
+        return toolkit::qtFileAccess().pathKind(path);
+    }
 
 private:
     class RaisingSaveFile final : public toolkit::SaveFile {
