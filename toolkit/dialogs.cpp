@@ -1,6 +1,7 @@
 #include "toolkit/dialogs.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "toolkit/application.h"
 
@@ -12,8 +13,12 @@ DialogResult showErrorMessage(Dialogs& dialogs, const QString& text, MessageButt
 }
 
 void showStandardError(Dialogs& dialogs, const QString& errorText) {
-    // A text that already ends its sentence gets no second full stop.
-    const QString text = errorText.endsWith(u'.') ? errorText : errorText + u'.';
+    // A text that already ends its sentence gets no second full stop, and the program's own
+    // Arabic sentences are shown as they are written: the full stop is for the system's
+    // English error texts.
+    const bool arabic = std::any_of(errorText.begin(), errorText.end(),
+                                    [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    const QString text = errorText.endsWith(u'.') || arabic ? errorText : errorText + u'.';
     dialogs.showMessage(
         {QString::fromUtf8(ErrorCaption), text, MessageIcon::Error, MessageButtons::Ok});
 }

@@ -51,7 +51,7 @@ DialogResult showErrorMessage(Dialogs& dialogs, const QString& text,
                               MessageButtons buttons = MessageButtons::Ok);
 
 // The standard error box for an error that ended a handler: caption "خطأ", the error's text
-// followed by a full stop, the error icon, OK.
+// followed by a full stop (an Arabic text as it is), the error icon, OK.
 void showStandardError(Dialogs& dialogs, const QString& errorText);
 
 // The filter of a FileRequest in Qt's form: "Drawings *.bmp (*.BMP *.bmp);;All files (*)".

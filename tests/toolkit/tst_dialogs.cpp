@@ -97,6 +97,9 @@ void TestDialogs::guardShowsStandardErrorBox_data() {
     QTest::newRow("any standard error") << 1 << QStringLiteral("Bitmap image is not valid.");
     QTest::newRow("text with its own full stop") << 2 << QStringLiteral("Disk full.");
     QTest::newRow("something else thrown") << 3 << QStringLiteral("Unknown error.");
+    // The program's own Arabic sentences are shown as they are.
+    QTest::newRow("an Arabic sentence")
+        << 4 << QStringLiteral("قيمة رقمية غير صالحة في الملف colors.yyy");
 }
 
 void TestDialogs::guardShowsStandardErrorBox() {
@@ -113,6 +116,8 @@ void TestDialogs::guardShowsStandardErrorBox() {
                 throw std::runtime_error("Bitmap image is not valid");
             case 2:
                 throw std::runtime_error("Disk full.");
+            case 4:
+                throw ToolkitError(QStringLiteral("قيمة رقمية غير صالحة في الملف colors.yyy"));
             default:
                 throw 42;
         }
