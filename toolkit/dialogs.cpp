@@ -1,6 +1,11 @@
 #include "toolkit/dialogs.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "toolkit/application.h"
@@ -25,6 +30,30 @@ void showStandardError(Dialogs& dialogs, const QString& errorText) {
 
 namespace {
 
+// Waits for the first expose event that leaves the window on the screen, then has the call
+// made from the event loop and goes.
+class ExposeWatcher : public QObject {
+public:
+    ExposeWatcher(QWindow& window, QWidget& widget, std::function<void()> call)
+        : QObject(&window), window_(window), widget_(&widget), call_(std::move(call)) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Expose && window_.isExposed()) {
+            window_.removeEventFilter(this);
+            if (widget_) QTimer::singleShot(0, widget_.data(), std::move(call_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWindow& window_;
+    QPointer<QWidget> widget_;
+    std::function<void()> call_;
+};
+
 // "*.BMP" becomes "*.BMP *.bmp"; "*.*" becomes "*", which also matches names without a dot.
 QStringList expandPattern(const QString& pattern) {
     if (pattern == QLatin1String("*.*")) return {QStringLiteral("*")};
@@ -36,6 +65,15 @@ QStringList expandPattern(const QString& pattern) {
 }
 
 }  // namespace
+
+void showWhenOnScreen(QWidget& widget, std::function<void()> show) {
+    QWindow* window = widget.window()->windowHandle();
+    if (!window || window->isExposed()) {
+        QTimer::singleShot(0, &widget, std::move(show));
+        return;
+    }
+    new ExposeWatcher(*window, widget, std::move(show));
+}
 
 QString toQtFilter(const QString& filter) {
     const QStringList parts = filter.split(u'|');
