@@ -1,7 +1,6 @@
 #include "plotting/formula_history.h"
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "formula/notation.h"
@@ -61,13 +60,15 @@ std::string FormulaHistory::normalize(std::string_view editLine) {
 }
 
 bool FormulaHistory::fileExists() {
-    return QFileInfo(historyPath()).isFile();
+    return toolkit::pathKind(historyPath()) == toolkit::PathKind::RegularFile;
 }
 
 void FormulaHistory::load() {
     QByteArray content;
     try {
-        content = toolkit::readWholeFile(historyPath());
+        content = toolkit::readOwnFile(historyPath(), kByteLimit);
+    } catch (const toolkit::FileRefused&) {
+        throw;
     } catch (const toolkit::ToolkitError&) {
         throw toolkit::ToolkitError(cannotOpen());
     }
@@ -76,12 +77,14 @@ void FormulaHistory::load() {
 
 void FormulaHistory::save() const {
     try {
-        toolkit::TextWriter writer(historyPath());
+        toolkit::TextWriter writer(historyPath(), toolkit::TextWriter::Target::OwnFile);
         for (const std::string& item : items_) {
             writer.writeBytes(item);
             writer.writeLineEnd();
         }
         writer.close();
+    } catch (const toolkit::FileRefused&) {
+        throw;
     } catch (const toolkit::ToolkitError&) {
         throw toolkit::ToolkitError(cannotCreate());
     }
@@ -89,10 +92,18 @@ void FormulaHistory::save() const {
 
 FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
     MergeResult result;
+    const auto refuse = [&](const toolkit::FileRefused& refused) {
+        fileRefused_ = true;
+        result.failure = refused.text();
+    };
     bool readable = true;
-    if (fileExists()) {
+    // Anything at all of that name is looked at: a link, even one pointing nowhere, is
+    // refused rather than taken for a missing file and replaced.
+    if (!fileRefused_ && toolkit::pathKind(historyPath()) != toolkit::PathKind::Missing) {
         try {
             load();
+        } catch (const toolkit::FileRefused& refused) {
+            refuse(refused);
         } catch (const toolkit::ToolkitError& error) {
             readable = false;
             result.failure = error.text();
@@ -105,9 +116,11 @@ FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
         result.added = true;
     }
 
-    if (readable) {
+    if (!fileRefused_ && readable) {
         try {
             save();
+        } catch (const toolkit::FileRefused& refused) {
+            refuse(refused);
         } catch (const toolkit::ToolkitError& error) {
             result.failure = error.text();
         }

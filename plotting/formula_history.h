@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,17 @@ namespace plotting {
 // one formula per line in code page 1256 with CR LF line ends. Items are code page 1256
 // byte strings, exactly as read or typed, so nothing is lost on the way through; the
 // window converts them for display.
+//
+// The file is one of the program's own (toolkit/file_access.h): it is never read or written
+// through a symbolic link, nor when anything but a regular file stands at its name, nor read
+// when it is larger than kByteLimit. Such a file is refused once, with the text of
+// toolkit::FileRefused; the history then lives in the items only, for as long as this object
+// does, and the file is left as it is.
 class FormulaHistory {
 public:
     static constexpr char kFileName[] = "func.yyy";
+    // A history file larger than this is not read; the formulas a user draws stay far below.
+    static constexpr qint64 kByteLimit = 64 * 1024 * 1024;
 
     const std::vector<std::string>& items() const { return items_; }
 
@@ -24,18 +33,19 @@ public:
     // appended unless the text already ends in one.
     static std::string normalize(std::string_view editLine);
 
-    // Whether the history file is there to be read (a folder of that name is not).
+    // Whether the history file is there to be read: a regular file, not a folder or a link.
     static bool fileExists();
 
     // Replaces the items by the lines of the history file; a line may end in CR, LF or
     // CR LF, and an empty line is an empty item. Raises ToolkitError
-    // "Cannot open file func.yyy" when the file cannot be read; the items are then left as
-    // they were.
+    // "Cannot open file func.yyy" when the file cannot be read, and toolkit::FileRefused
+    // when it is not a regular file or is too large; the items are then left as they were.
     void load();
 
     // Writes every item as one line ended by CR LF. The file is replaced only once the
     // whole text is written, so a failure leaves the old file as it was. Raises
-    // ToolkitError "Cannot create file func.yyy" when the file cannot be written.
+    // ToolkitError "Cannot create file func.yyy" when the file cannot be written, and
+    // toolkit::FileRefused when something other than a regular file stands at its name.
     void save() const;
 
     struct MergeResult {
@@ -55,7 +65,8 @@ public:
     // or not. Never raises for a file error: it is returned in the result, after the items
     // have been brought up to date. When the existing file cannot be read, it is not
     // written either, so the formulas it holds are not overwritten by the shorter list in
-    // memory.
+    // memory. Once the file has been refused (toolkit::FileRefused, returned as the failure
+    // that once), it is neither read nor written again: the items are the history.
     MergeResult merge(std::string_view editLine);
 
     // Brings the items up to date from the file, when it exists. Returns the file error, when
@@ -70,6 +81,7 @@ public:
 
 private:
     std::vector<std::string> items_;
+    bool fileRefused_ = false;
 };
 
 }  // namespace plotting

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QProxyStyle>
 #include <QTranslator>
+#include <dlfcn.h>
+#include <optional>
 
 namespace toolkit {
 
@@ -25,14 +27,60 @@ public:
 
 }  // namespace
 
-QString missingDisplayReason() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        return QStringLiteral(
-            "no graphical display is available (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-            "start the program from a desktop session");
+namespace {
+
+// The value of a Qt option given on the command line ("-platform xcb", or with "--"), the
+// last one counting as it does for Qt; null when the option is not there.
+QByteArray commandLineOption(int argc, char* argv[], const char* name) {
+    const QByteArray single = QByteArray("-") + name;
+    const QByteArray twice = QByteArray("--") + name;
+    QByteArray value;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (argv[i] == single || argv[i] == twice) value = argv[++i];
     }
-    return {};
+    return value;
+}
+
+// Whether the X display opens; nothing when the X library cannot be loaded (Qt's X11
+// platform cannot load then either, and says so itself).
+std::optional<bool> x11DisplayOpens(const QByteArray& name) {
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return std::nullopt;
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(library, "XOpenDisplay"));
+    const auto close = reinterpret_cast<CloseDisplay>(dlsym(library, "XCloseDisplay"));
+    std::optional<bool> opens;
+    if (open && close) {
+        void* display = open(name.constData());
+        if (display) close(display);
+        opens = display != nullptr;
+    }
+    dlclose(library);
+    return opens;
+}
+
+}  // namespace
+
+QString displayProblem(int argc, char* argv[]) {
+    QByteArray platform = commandLineOption(argc, argv, "platform");
+    if (platform.isNull()) platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty()) {
+        // Unless told otherwise, Qt tries Wayland first in a Wayland session.
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+            qgetenv("XDG_SESSION_TYPE") == "wayland") {
+            return {};
+        }
+        platform = "xcb";
+    }
+    // Platforms are tried in the order "wayland;xcb", each with its options after a colon.
+    if (platform.split(';').first().split(':').first().trimmed() != "xcb") return {};
+
+    QByteArray display = commandLineOption(argc, argv, "display");
+    if (display.isNull()) display = qgetenv("DISPLAY");
+    if (!display.isEmpty() && x11DisplayOpens(display).value_or(true)) return {};
+    return QStringLiteral("لا يمكن فتح الشاشة (DISPLAY=%1) / cannot open the display")
+        .arg(QString::fromLocal8Bit(display));
 }
 
 bool setUpArabicApplication(QApplication& app) {

@@ -14,10 +14,15 @@ inline constexpr char ApplicationTitle[] = "Zulvano";
 // The caption of every error box.
 inline constexpr char ErrorCaption[] = "خطأ";
 
-// Why no window can be opened on this machine, or an empty text when one can: with no X11
-// or Wayland display named in the environment and no Qt platform chosen, Qt would end the
-// program with an abort and a message few users understand.
-QString missingDisplayReason();
+// The one line to print, in Arabic and English, when the program cannot open its window,
+// "لا يمكن فتح الشاشة (DISPLAY=:99) / cannot open the display"; an empty text when nothing
+// stands in the way. Call it before the application object is made: when Qt takes the X11
+// platform (none is chosen with QT_QPA_PLATFORM or -platform, and the session is not a
+// Wayland one, or xcb is chosen) and cannot open the display (DISPLAY, or -display on the
+// command line), it ends the program with an abort. So the display is opened and closed
+// here first, through the X library Qt's X11 platform loads anyway (found at run time, so
+// the program needs nothing more to build). Another platform is left to Qt.
+QString displayProblem(int argc, char* argv[]);
 
 // Sets up the application for the Arabic, right-to-left user interface: the title, the
 // right-to-left layout direction (Qt then mirrors the menu bar, the labels, the text boxes

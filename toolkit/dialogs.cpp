@@ -1,6 +1,12 @@
 #include "toolkit/dialogs.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 #include "toolkit/application.h"
 
@@ -12,13 +18,41 @@ DialogResult showErrorMessage(Dialogs& dialogs, const QString& text, MessageButt
 }
 
 void showStandardError(Dialogs& dialogs, const QString& errorText) {
-    // A text that already ends its sentence gets no second full stop.
-    const QString text = errorText.endsWith(u'.') ? errorText : errorText + u'.';
+    // A text that already ends its sentence gets no second full stop, and the program's own
+    // Arabic sentences are shown as they are written: the full stop is for the system's
+    // English error texts.
+    const bool arabic = std::any_of(errorText.begin(), errorText.end(),
+                                    [](QChar c) { return c.script() == QChar::Script_Arabic; });
+    const QString text = errorText.endsWith(u'.') || arabic ? errorText : errorText + u'.';
     dialogs.showMessage(
         {QString::fromUtf8(ErrorCaption), text, MessageIcon::Error, MessageButtons::Ok});
 }
 
 namespace {
+
+// Waits for the first expose event that leaves the window on the screen, then has the call
+// made from the event loop and goes.
+class ExposeWatcher : public QObject {
+public:
+    ExposeWatcher(QWindow& window, QWidget& widget, std::function<void()> call)
+        : QObject(&window), window_(window), widget_(&widget), call_(std::move(call)) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Expose && window_.isExposed()) {
+            window_.removeEventFilter(this);
+            if (widget_) QTimer::singleShot(0, widget_.data(), std::move(call_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWindow& window_;
+    QPointer<QWidget> widget_;
+    std::function<void()> call_;
+};
 
 // "*.BMP" becomes "*.BMP *.bmp"; "*.*" becomes "*", which also matches names without a dot.
 QStringList expandPattern(const QString& pattern) {
@@ -31,6 +65,15 @@ QStringList expandPattern(const QString& pattern) {
 }
 
 }  // namespace
+
+void showWhenOnScreen(QWidget& widget, std::function<void()> show) {
+    QWindow* window = widget.window()->windowHandle();
+    if (!window || window->isExposed()) {
+        QTimer::singleShot(0, &widget, std::move(show));
+        return;
+    }
+    new ExposeWatcher(*window, widget, std::move(show));
+}
 
 QString toQtFilter(const QString& filter) {
     const QStringList parts = filter.split(u'|');

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPrinter;
+class QWidget;
 
 namespace toolkit {
 
@@ -51,8 +53,14 @@ DialogResult showErrorMessage(Dialogs& dialogs, const QString& text,
                               MessageButtons buttons = MessageButtons::Ok);
 
 // The standard error box for an error that ended a handler: caption "خطأ", the error's text
-// followed by a full stop, the error icon, OK.
+// followed by a full stop (an Arabic text as it is), the error icon, OK.
 void showStandardError(Dialogs& dialogs, const QString& errorText);
+
+// Calls `show` from the event loop once the window of `widget` is on the screen (exposed),
+// at once if it already is; never if the widget is destroyed first. For a box that a window
+// has to show while it is being shown: opened from its show handler, the box would come
+// before the window and hold up the rest of the start.
+void showWhenOnScreen(QWidget& widget, std::function<void()> show);
 
 // The filter of a FileRequest in Qt's form: "Drawings *.bmp (*.BMP *.bmp);;All files (*)".
 // Patterns match whatever the case of their letters, as they do on the desktops the

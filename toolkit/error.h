@@ -15,4 +15,19 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
+// A file of the program's own that it neither reads nor writes: something other than a
+// regular file stands at its path, or the file is larger than the program reads. Its text
+// says so in Arabic, naming the file.
+class FileRefused : public ToolkitError {
+public:
+    enum class Reason { NotRegularFile, TooLarge };
+
+    FileRefused(Reason reason, const QString& text) : ToolkitError(text), reason_(reason) {}
+
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
 }  // namespace toolkit

@@ -5,11 +5,20 @@
 // Every file the program writes (the history "func.yyy", the colour settings "colors.yyy",
 // saved pictures) and every file it reads (the same two, opened pictures) goes through
 // fileAccess(), never through QFile or QSaveFile directly. The program's own code uses it
-// through TextWriter, readWholeFile() and loadPicture(); it does not call it itself.
+// through TextWriter, readWholeFile(), readOwnFile() and loadPicture(); it does not call it
+// itself.
 //
 // Writing replaces a file safely: SaveFile writes to a temporary file beside the target
-// and commit() renames it over the target only when everything has been written. The
-// rules every writer follows (TextWriter does):
+// and commit() renames it over the target only when everything has been written.
+//
+// The program's own files (the history and the colour settings, which it reads and writes
+// in the current folder without being asked) are opened differently from the pictures the
+// user names: never through a symbolic link and never anything but a regular file
+// (saveOwnFile, readOwnFile), so that a link, a pipe, a device or a folder planted under
+// one of those names is neither read nor written nor replaced. The pictures follow links
+// as any desktop program does.
+//
+// The rules every writer follows (TextWriter does):
 //   - check every write() (a short count is a failure: Qt 6.4's QSaveFile commits a file
 //     whose last write came up short) and the flush();
 //   - on any failure call cancelWriting() and destroy the SaveFile (the temporary file is
@@ -73,15 +82,35 @@ public:
     virtual QString errorString() const = 0;
 };
 
+// What stands at a path, the path itself looked at: a symbolic link is a link, whatever it
+// points at, and whether it points anywhere.
+enum class PathKind {
+    Missing,         // nothing of that name (or its folder is missing)
+    RegularFile,
+    NotRegularFile,  // a symbolic link, a folder, a pipe, a device, a socket
+    Unknown,         // the system would not say (a folder that may not be searched, ...);
+                     // opening the file reports why
+};
+
 // Where files come from. Creating the objects touches no file; open() does.
 class FileAccess {
 public:
     virtual ~FileAccess() = default;
     virtual std::unique_ptr<SaveFile> saveFile(const QString& path) = 0;
     virtual std::unique_ptr<ReadFile> readFile(const QString& path) = 0;
+
+    // A file of the program's own. Its SaveFile::open() fails when something other than a
+    // regular file stands at the path, and commit() fails when something other than a
+    // regular file has come there meanwhile; its ReadFile::open() opens a regular file
+    // only, never through a link. Either leaves whatever stands there as it is.
+    virtual std::unique_ptr<SaveFile> saveOwnFile(const QString& path) = 0;
+    virtual std::unique_ptr<ReadFile> readOwnFile(const QString& path) = 0;
+    // Looks at the path without opening anything.
+    virtual PathKind pathKind(const QString& path) = 0;
 };
 
-// The real files: QSaveFile and QFile.
+// The real files: QSaveFile and QFile for the files the user names; the system's own calls
+// for the program's own files (QSaveFile would follow a link and replace what it points at).
 FileAccess& qtFileAccess();
 
 // The file access in use: qtFileAccess() unless a test has installed another.

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "toolkit/error.h"
@@ -58,29 +60,93 @@ QString fileErrorText(int errorNumber) {
     }
 }
 
-QByteArray readWholeFile(const QString& path) {
-    const std::unique_ptr<ReadFile> file = fileAccess().readFile(path);
-    const auto failed = [&]() -> ToolkitError {
-        // Qt refuses to open a folder with a text of its own, without a system error.
-        const int errorNumber = file->systemError() ? file->systemError()
-                                : QFileInfo(path).isDir() ? EISDIR
-                                                          : 0;
-        return ToolkitError(errorNumber ? fileErrorText(errorNumber) : file->errorString());
-    };
-    if (!file->open()) throw failed();
+namespace {
+
+// The error of a file that could not be opened or read.
+ToolkitError fileFailure(const ReadFile& file, const QString& path) {
+    // Qt refuses to open a folder with a text of its own, without a system error.
+    const int errorNumber = file.systemError() ? file.systemError()
+                            : QFileInfo(path).isDir() ? EISDIR
+                                                      : 0;
+    return ToolkitError(errorNumber ? fileErrorText(errorNumber) : file.errorString());
+}
+
+// Everything the open file holds from where it is, up to `most` bytes.
+QByteArray readUpTo(ReadFile& file, const QString& path, qint64 most) {
     QByteArray content;
     // The size is only a hint (the file may change while it is read): the first read asks
     // for one byte more, to see the end, and each further read for as much as is there.
-    qint64 chunk = qBound<qint64>(kMinReadChunk, file->size() + 1, kMaxReadChunk);
+    qint64 chunk = qBound<qint64>(kMinReadChunk, file.size() + 1, kMaxReadChunk);
     for (;;) {
+        chunk = std::min(chunk, most - content.size());
+        if (chunk <= 0) return content;
         const qsizetype at = content.size();
         content.resize(at + chunk);
-        const qint64 got = file->read(content.data() + at, chunk);
-        if (got < 0) throw failed();
+        const qint64 got = file.read(content.data() + at, chunk);
+        if (got < 0) throw fileFailure(file, path);
         content.resize(at + got);
         if (got == 0) return content;
         chunk = qBound<qint64>(kMinReadChunk, content.size(), kMaxReadChunk);
     }
+}
+
+QString sizeText(qint64 bytes) {
+    constexpr qint64 kKilobyte = 1024;
+    constexpr qint64 kMegabyte = 1024 * kKilobyte;
+    if (bytes >= kMegabyte && bytes % kMegabyte == 0) {
+        return QStringLiteral("%1 ميغابايت").arg(bytes / kMegabyte);
+    }
+    if (bytes >= kKilobyte && bytes % kKilobyte == 0) {
+        return QStringLiteral("%1 كيلوبايت").arg(bytes / kKilobyte);
+    }
+    return QStringLiteral("%1 بايت").arg(bytes);
+}
+
+FileRefused notRegular(const QString& path) {
+    return FileRefused(FileRefused::Reason::NotRegularFile,
+                       notRegularFileText(QFileInfo(path).fileName()));
+}
+
+FileRefused tooLarge(const QString& path, qint64 byteLimit) {
+    return FileRefused(FileRefused::Reason::TooLarge,
+                       fileTooLargeText(QFileInfo(path).fileName(), byteLimit));
+}
+
+}  // namespace
+
+QByteArray readWholeFile(const QString& path) {
+    const std::unique_ptr<ReadFile> file = fileAccess().readFile(path);
+    if (!file->open()) throw fileFailure(*file, path);
+    return readUpTo(*file, path, std::numeric_limits<qsizetype>::max());
+}
+
+PathKind pathKind(const QString& path) {
+    return fileAccess().pathKind(path);
+}
+
+QString notRegularFileText(const QString& fileName) {
+    return QStringLiteral("الملف %1 ليس ملفاً عادياً، فلن يُقرأ ولن يُكتب").arg(fileName);
+}
+
+QString fileTooLargeText(const QString& fileName, qint64 byteLimit) {
+    return QStringLiteral("الملف %1 أكبر من %2، فلن يُقرأ ولن يُكتب")
+        .arg(fileName, sizeText(byteLimit));
+}
+
+QByteArray readOwnFile(const QString& path, qint64 byteLimit) {
+    FileAccess& access = fileAccess();
+    if (access.pathKind(path) == PathKind::NotRegularFile) throw notRegular(path);
+    const std::unique_ptr<ReadFile> file = access.readOwnFile(path);
+    if (!file->open()) {
+        // Something other than a regular file may have come in its place since the look.
+        if (access.pathKind(path) == PathKind::NotRegularFile) throw notRegular(path);
+        throw fileFailure(*file, path);
+    }
+    if (file->size() > byteLimit) throw tooLarge(path, byteLimit);
+    // One byte more than the limit shows a file that has grown since its size was taken.
+    QByteArray content = readUpTo(*file, path, byteLimit + 1);
+    if (content.size() > byteLimit) throw tooLarge(path, byteLimit);
+    return content;
 }
 
 TextReader::TextReader(const QString& path) : text_(cutAtEndOfText(readWholeFile(path))) {}
@@ -119,7 +185,14 @@ void TextReader::skipLine() {
     }
 }
 
-TextWriter::TextWriter(const QString& path) : path_(path), file_(fileAccess().saveFile(path)) {
+TextWriter::TextWriter(const QString& path, Target target) : path_(path), target_(target) {
+    FileAccess& access = fileAccess();
+    if (target_ == Target::OwnFile) {
+        if (access.pathKind(path_) == PathKind::NotRegularFile) throw notRegular(path_);
+        file_ = access.saveOwnFile(path_);
+    } else {
+        file_ = access.saveFile(path_);
+    }
     if (!file_->open()) fail();
 }
 
@@ -158,6 +231,11 @@ void TextWriter::fail() {
         if (file_->isOpen()) file_->cancelWriting();
         // The temporary file goes with it.
         file_.reset();
+    }
+    // Something other than a regular file has come in the place of one of the program's own
+    // files since it was looked at: that is why it was not replaced.
+    if (target_ == Target::OwnFile && pathKind(path_) == PathKind::NotRegularFile) {
+        throw notRegular(path_);
     }
     // QSaveFile finds some faults by itself, without a system error.
     if (errorNumber == 0) {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-namespace toolkit {
+#include "toolkit/file_access.h"
 
-class SaveFile;
+namespace toolkit {
 
 // The text of the error raised for a failed file operation, from the system's error number:
 // "File not found", "File access denied", "Disk full", ..., else "I/O error <number>".
@@ -17,6 +17,23 @@ QString fileErrorText(int errorNumber);
 // fileErrorText() of the system's error when the file cannot be opened or a read fails
 // ("File access denied" for a folder).
 QByteArray readWholeFile(const QString& path);
+
+// What stands at the path, through fileAccess(): the path itself looked at, a link being a
+// link.
+PathKind pathKind(const QString& path);
+
+// The whole content of one of the program's own files (toolkit/file_access.h), which is
+// never read through a link and never anything but a regular file, and of which no more
+// than byteLimit + 1 bytes are ever read. Raises FileRefused (toolkit/error.h) when
+// something other than a regular file stands at the path, or when the file holds more than
+// byteLimit bytes; otherwise ToolkitError as readWholeFile() does.
+QByteArray readOwnFile(const QString& path, qint64 byteLimit);
+
+// The texts of FileRefused, naming the file ("colors.yyy"): it is not a regular file, or it
+// is larger than the limit (given in whole megabytes, kilobytes or bytes), so it will be
+// neither read nor written.
+QString notRegularFileText(const QString& fileName);
+QString fileTooLargeText(const QString& fileName, qint64 byteLimit);
 
 // A small text file read from the start, number by number. The whole file is read when it
 // is opened; a character 26 (Ctrl-Z) ends the text as the end of the file does.
@@ -49,9 +66,15 @@ private:
 // close() discards it too. The file is written through fileAccess() (toolkit/file_access.h):
 // every write and the flush are checked, and any failure cancels the writing before the
 // error is raised, so that only a complete text is ever committed.
+//
+// A file the user named is written as QSaveFile writes it, through a link to what it points
+// at. One of the program's own files (OwnFile) is replaced only when a regular file or
+// nothing stands at its path: otherwise FileRefused is raised and nothing is written.
 class TextWriter {
 public:
-    explicit TextWriter(const QString& path);
+    enum class Target { ChosenFile, OwnFile };
+
+    explicit TextWriter(const QString& path, Target target = Target::ChosenFile);
     ~TextWriter();
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
@@ -65,6 +88,7 @@ private:
     [[noreturn]] void fail();
 
     QString path_;
+    Target target_;
     std::unique_ptr<SaveFile> file_;
 };
 

@@ -17,4 +17,6 @@ add_library(toolkit_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/spin_box.h
 )
 target_link_libraries(toolkit_widgets PUBLIC toolkit_core Qt6::Widgets Qt6::PrintSupport)
+# dlopen(), for the check that the X display opens before Qt tries (application.cpp).
+target_link_libraries(toolkit_widgets PRIVATE ${CMAKE_DL_LIBS})
 target_include_directories(toolkit_widgets PUBLIC ${PROJECT_SOURCE_DIR})

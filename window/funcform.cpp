@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -15,14 +14,18 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "plotting/drawing_session.h"
 #include "plotting/tracer.h"
 #include "toolkit/color_grid.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/qt_dialogs.h"
 #include "toolkit/simple_combo.h"
 #include "toolkit/spin_box.h"
+#include "toolkit/text_file.h"
 #include "window/color_settings.h"
 #include "window/form_layout.h"
 #include "window/funcform_drawing.h"
@@ -197,12 +200,30 @@ void TFuncForm::FormCreate() {
 void TFuncForm::FormShow() {
     const QString settings = flags_.FilePrefix + QLatin1String(ColorSettingsName);
     // The grid is hidden now, so its change handler leaves the colours alone: the file
-    // restores the grid's two marks only.
-    if (QFileInfo(settings).isFile()) readColorSettings(settings, *funcColorBtn);
+    // restores the grid's two marks only. Anything of that name is read, so that a link or
+    // a folder there is reported rather than passed over. A file that cannot be read does
+    // not cut the start short: its box waits until the window is on the screen.
+    std::optional<QString> failure;
+    if (!colorSettingsRefused_ && toolkit::pathKind(settings) != toolkit::PathKind::Missing) {
+        try {
+            readColorSettings(settings, *funcColorBtn);
+        } catch (const toolkit::FileRefused& refused) {
+            // Neither read nor written for the rest of the run: the grid keeps its marks.
+            colorSettingsRefused_ = true;
+            failure = refused.text();
+        } catch (const toolkit::ToolkitError& error) {
+            failure = error.text();
+        }
+    }
     layOutClient();  // ArText fills the drawing area
+    if (failure) {
+        toolkit::showWhenOnScreen(
+            *this, [this, text = *failure] { toolkit::showStandardError(dialogs_, text); });
+    }
 }
 
 void TFuncForm::FormClose() {
+    if (colorSettingsRefused_) return;
     writeColorSettings(flags_.FilePrefix + QLatin1String(ColorSettingsName), *funcColorBtn);
 }
 

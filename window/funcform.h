@@ -184,6 +184,9 @@ private:
     WindowFlags flags_;
     std::string formulaText_;
     bool created_ = false;
+    // The colour settings file was refused at start (not a regular file, or too large): it
+    // is not read again, nor written when the window closes.
+    bool colorSettingsRefused_ = false;
 
     // Controls, named as their objects are.
     QWidget* client_ = nullptr;

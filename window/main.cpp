@@ -8,9 +8,10 @@
 #include "window/user_settings.h"
 
 int main(int argc, char* argv[]) {
-    const QString noDisplay = toolkit::missingDisplayReason();
+    // Qt would abort without a display; the user is told why in one line instead.
+    const QString noDisplay = toolkit::displayProblem(argc, argv);
     if (!noDisplay.isEmpty()) {
-        std::fprintf(stderr, "zulvano: %s\n", noDisplay.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", noDisplay.toUtf8().constData());
         return 1;
     }
 

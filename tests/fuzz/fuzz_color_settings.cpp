@@ -1,7 +1,9 @@
 // Fuzzes the colour settings reader: the input is the content of "colors.yyy", read the way
 // the window reads it at start (readColorSettings into the colour grid). It must raise
-// nothing but ToolkitError, leave both grid indices in 0..15 whatever the file holds, and
-// what the writer then writes must read back as the same two indices.
+// nothing but the complaint about a value that is not a number, or the refusal of a file
+// over the size limit (which leaves the grid as it was), leave both grid indices in 0..15
+// whatever the file holds, and what the writer then writes must read back as the same two
+// indices.
 
 #include <QApplication>
 #include <cstddef>
@@ -41,8 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grid.setBackgroundIndex(10);
     try {
         window::readColorSettings(kPath, grid);
+    } catch (const toolkit::FileRefused& refused) {
+        if (refused.reason() != toolkit::FileRefused::Reason::TooLarge ||
+            static_cast<qint64>(size) <= window::ColorSettingsByteLimit ||
+            grid.ForegroundIndex() != 11 || grid.BackgroundIndex() != 10) {
+            std::abort();
+        }
     } catch (const toolkit::ToolkitError& error) {
-        if (error.text() != QLatin1String("Invalid numeric input")) std::abort();
+        if (error.text() != QStringLiteral("قيمة رقمية غير صالحة في الملف colors.yyy")) {
+            std::abort();
+        }
     }
     if (!inGrid(grid.ForegroundIndex()) || !inGrid(grid.BackgroundIndex())) std::abort();
 

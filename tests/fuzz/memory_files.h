@@ -25,6 +25,16 @@ public:
     std::unique_ptr<toolkit::ReadFile> readFile(const QString& path) override {
         return std::make_unique<Reading>(*this, path);
     }
+    // Memory holds no links, folders or devices: the program's own files are files like any.
+    std::unique_ptr<toolkit::SaveFile> saveOwnFile(const QString& path) override {
+        return saveFile(path);
+    }
+    std::unique_ptr<toolkit::ReadFile> readOwnFile(const QString& path) override {
+        return readFile(path);
+    }
+    toolkit::PathKind pathKind(const QString& path) override {
+        return files.contains(path) ? toolkit::PathKind::RegularFile : toolkit::PathKind::Missing;
+    }
 
 private:
     class Saving final : public toolkit::SaveFile {

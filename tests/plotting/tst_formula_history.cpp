@@ -44,6 +44,7 @@ namespace {
 
 const QString kCannotCreate = QStringLiteral("Cannot create file func.yyy");
 const QString kCannotOpen = QStringLiteral("Cannot open file func.yyy");
+const QString kNotRegular = QStringLiteral("الملف func.yyy ليس ملفاً عادياً، فلن يُقرأ ولن يُكتب");
 
 std::string cp(const char* utf8) {
     return formula::cp1256FromUtf8(utf8);
@@ -91,7 +92,7 @@ private slots:
     void everyByteSurvivesARoundTrip();
     void directoryInTheWay();
     void failedWriteLeavesTheOldFile();
-    void unreadableFileIsNotOverwritten();
+    void linkToAnUnreadableFileIsLeftAlone();
 
 private:
     QString startFolder_;
@@ -220,14 +221,14 @@ void TestFormulaHistory::directoryInTheWay() {
     FormulaHistory history;
 
     const FormulaHistory::MergeResult first = history.merge(cp("س"));
-    QCOMPARE(first.failure.value_or(QString()), kCannotCreate);
+    QCOMPARE(first.failure.value_or(QString()), kNotRegular);
     QCOMPARE(first.formula, cp("سـ"));
     QVERIFY(first.added);
     QCOMPARE(history.items(), Items{cp("سـ")});
 
-    // The list goes on growing in memory, each draw reporting the file again.
+    // The list goes on growing in memory; the folder has been reported once.
     const FormulaHistory::MergeResult second = history.merge(cp("س*2"));
-    QCOMPARE(second.failure.value_or(QString()), kCannotCreate);
+    QCOMPARE(second.failure, std::nullopt);
     QCOMPARE(history.items(), (Items{cp("سـ"), cp("س*2ـ")}));
     QVERIFY(!history.merge(cp("س")).added);
 
@@ -235,7 +236,7 @@ void TestFormulaHistory::directoryInTheWay() {
         history.save();
         QFAIL("save() into a folder succeeded");
     } catch (const toolkit::ToolkitError& error) {
-        QCOMPARE(error.text(), kCannotCreate);
+        QCOMPARE(error.text(), kNotRegular);
     }
     QVERIFY(QFileInfo(FormulaHistory::kFileName).isDir());
     QCOMPARE(QDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -270,25 +271,26 @@ void TestFormulaHistory::failedWriteLeavesTheOldFile() {
              QStringList{FormulaHistory::kFileName});
 }
 
-void TestFormulaHistory::unreadableFileIsNotOverwritten() {
-    // Reading this process's memory file at offset 0 fails with an I/O error.
+void TestFormulaHistory::linkToAnUnreadableFileIsLeftAlone() {
+    // Reading this process's memory file at offset 0 would fail with an I/O error; the link
+    // is not even followed.
     QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), FormulaHistory::kFileName));
-    QVERIFY(FormulaHistory::fileExists());
+    QVERIFY(!FormulaHistory::fileExists());
 
     FormulaHistory history;
     try {
         history.load();
-        QFAIL("load() of an unreadable file succeeded");
+        QFAIL("load() through a link succeeded");
     } catch (const toolkit::ToolkitError& error) {
-        QCOMPARE(error.text(), kCannotOpen);
+        QCOMPARE(error.text(), kNotRegular);
     }
     QVERIFY(history.items().empty());
 
     const FormulaHistory::MergeResult result = history.merge(cp("س"));
-    QCOMPARE(result.failure.value_or(QString()), kCannotOpen);
+    QCOMPARE(result.failure.value_or(QString()), kNotRegular);
     QVERIFY(result.added);
     QCOMPARE(history.items(), Items{cp("سـ")});
-    // Left alone: writing would replace whatever the file holds with the one formula.
+    // Left alone: writing would replace the link with the one formula.
     QCOMPARE(QFileInfo(FormulaHistory::kFileName).symLinkTarget(),
              QStringLiteral("/proc/self/mem"));
 }

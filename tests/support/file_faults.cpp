@@ -31,8 +31,8 @@ public:
         return real_->flush();
     }
     bool commit() override {
-        // QSaveFile::commit() closes the temporary file, then renames it; either step may
-        // fail, and then the temporary file is removed and the target left alone.
+        // commit() closes the temporary file, then renames it; either step may fail, and
+        // then the temporary file is removed and the target left alone.
         for (const auto& [step, error] : {std::pair{"close", EIO}, std::pair{"rename", EACCES}}) {
             if (faults_.fails(step)) {
                 real_->cancelWriting();
@@ -127,6 +127,14 @@ std::unique_ptr<SaveFile> FaultyFileAccess::saveFile(const QString& path) {
 
 std::unique_ptr<ReadFile> FaultyFileAccess::readFile(const QString& path) {
     return std::make_unique<FaultyReadFile>(*this, real_.readFile(path));
+}
+
+std::unique_ptr<SaveFile> FaultyFileAccess::saveOwnFile(const QString& path) {
+    return std::make_unique<FaultySaveFile>(*this, real_.saveOwnFile(path));
+}
+
+std::unique_ptr<ReadFile> FaultyFileAccess::readOwnFile(const QString& path) {
+    return std::make_unique<FaultyReadFile>(*this, real_.readOwnFile(path));
 }
 
 }  // namespace toolkit

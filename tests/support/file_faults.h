@@ -2,8 +2,8 @@
 
 // A file access for tests that makes one operation fail, counted from the first operation
 // after failAt(): the Nth create, write, flush, close, rename, open, seek or read of any
-// file. Every other operation goes to the real files (or to another FileAccess given to
-// it).
+// file, the program's own files included. Every other operation goes to the real files (or
+// to another FileAccess given to it); looking at a path (pathKind) is passed on uncounted.
 //
 // The loop of a fault-injection test ("every N until the operation completes"):
 //
@@ -68,6 +68,9 @@ public:
 
     std::unique_ptr<SaveFile> saveFile(const QString& path) override;
     std::unique_ptr<ReadFile> readFile(const QString& path) override;
+    std::unique_ptr<SaveFile> saveOwnFile(const QString& path) override;
+    std::unique_ptr<ReadFile> readOwnFile(const QString& path) override;
+    PathKind pathKind(const QString& path) override { return real_.pathKind(path); }
 
     // For the files it makes: counts the operation and says whether it is to fail.
     bool fails(const char* operation);

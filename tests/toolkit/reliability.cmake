@@ -6,3 +6,8 @@ zulvano_test(tst_file_faults LABEL toolkit
 zulvano_test(tst_hostile_files LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_hostile_files.cpp
   LIBS toolkit_pictures Qt6::Test)
+# The program's own files with whatever stands at their paths, and the size limit of reading.
+zulvano_test(tst_own_files LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_own_files.cpp
+          ${PROJECT_SOURCE_DIR}/tests/support/planted_paths.h
+  LIBS toolkit_core Qt6::Test)

@@ -1,12 +1,15 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
+#include <vector>
 
+#include "tests/support/free_display.h"
 #include "tests/support/scripted_dialogs.h"
 #include "toolkit/application.h"
 #include "toolkit/error.h"
@@ -21,8 +24,9 @@ class TestDialogs : public QObject {
 private slots:
     void initTestCase();
     void arabicSetUp();
-    void missingDisplay_data();
-    void missingDisplay();
+    void displayProblem_data();
+    void displayProblem();
+    void displayWithAServerIsNoProblem();
     void guardShowsStandardErrorBox_data();
     void guardShowsStandardErrorBox();
     void guardLetsTheProgramGoOn();
@@ -50,53 +54,128 @@ void TestDialogs::arabicSetUp() {
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_UnderlineShortcut), 0);
 }
 
-void TestDialogs::missingDisplay_data() {
-    QTest::addColumn<QByteArray>("platform");
-    QTest::addColumn<QByteArray>("display");
-    QTest::addColumn<QByteArray>("wayland");
-    QTest::addColumn<bool>("missing");
-    QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << true;
-    QTest::newRow("X11") << QByteArray() << QByteArray(":0") << QByteArray() << false;
-    QTest::newRow("Wayland") << QByteArray() << QByteArray() << QByteArray("wayland-0") << false;
-    QTest::newRow("platform chosen")
-        << QByteArray("offscreen") << QByteArray() << QByteArray() << false;
+namespace {
+
+// The environment variables Qt chooses its platform and display by, set for the lifetime of
+// this object (an empty value unsets one) and put back afterwards.
+class DisplayEnvironment {
+public:
+    explicit DisplayEnvironment(const QList<QByteArray>& values) {
+        for (int i = 0; i < kNames.size(); ++i) {
+            saved_ << (qEnvironmentVariableIsSet(kNames[i]) ? qgetenv(kNames[i]) : QByteArray());
+            set(kNames[i], values.value(i));
+        }
+    }
+    ~DisplayEnvironment() {
+        for (int i = 0; i < kNames.size(); ++i) set(kNames[i], saved_[i]);
+    }
+    DisplayEnvironment(const DisplayEnvironment&) = delete;
+    DisplayEnvironment& operator=(const DisplayEnvironment&) = delete;
+
+    static inline const QList<const char*> kNames = {"QT_QPA_PLATFORM", "DISPLAY",
+                                                     "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
+
+private:
+    static void set(const char* name, const QByteArray& value) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+    QList<QByteArray> saved_;
+};
+
+QString problemWith(const QStringList& arguments) {
+    QList<QByteArray> storage{"zulvano"};
+    for (const QString& argument : arguments) storage << argument.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& argument : storage) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return toolkit::displayProblem(static_cast<int>(storage.size()), argv.data());
 }
 
-void TestDialogs::missingDisplay() {
-    QFETCH(QByteArray, platform);
-    QFETCH(QByteArray, display);
-    QFETCH(QByteArray, wayland);
-    QFETCH(bool, missing);
-    const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"),
-                                qgetenv("WAYLAND_DISPLAY")};
-    const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
-    const QByteArray values[] = {platform, display, wayland};
-    for (int i = 0; i < 3; ++i) {
-        if (values[i].isEmpty()) {
-            qunsetenv(names[i]);
-        } else {
-            qputenv(names[i], values[i]);
-        }
+QString cannotOpen(const QString& display) {
+    return QStringLiteral("لا يمكن فتح الشاشة (DISPLAY=%1) / cannot open the display").arg(display);
+}
+
+}  // namespace
+
+void TestDialogs::displayProblem_data() {
+    // QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE; null: unset.
+    QTest::addColumn<QList<QByteArray>>("environment");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("problem");
+
+    const QString nobody = free_display::find();
+    QVERIFY(!nobody.isEmpty());
+    const QByteArray none;
+    const QByteArray at = nobody.toLatin1();
+
+    QTest::newRow("nothing set") << QList<QByteArray>{none, none, none, none} << QStringList()
+                                 << cannotOpen(QString());
+    QTest::newRow("no server at DISPLAY")
+        << QList<QByteArray>{none, at, none, none} << QStringList() << cannotOpen(nobody);
+    QTest::newRow("xcb chosen, no server at DISPLAY")
+        << QList<QByteArray>{"xcb", at, none, none} << QStringList() << cannotOpen(nobody);
+    QTest::newRow("xcb first of two, no server")
+        << QList<QByteArray>{"xcb;offscreen", at, none, none} << QStringList()
+        << cannotOpen(nobody);
+    QTest::newRow("-display names a display without a server")
+        << QList<QByteArray>{none, none, none, none} << QStringList{"-display", nobody}
+        << cannotOpen(nobody);
+    QTest::newRow("--platform xcb on the command line")
+        << QList<QByteArray>{"offscreen", at, none, none} << QStringList{"--platform", "xcb"}
+        << cannotOpen(nobody);
+    // Left to Qt: another platform, or a Wayland session, which needs no X display.
+    QTest::newRow("Wayland display") << QList<QByteArray>{none, at, "wayland-0", none}
+                                     << QStringList() << QString();
+    QTest::newRow("Wayland session") << QList<QByteArray>{none, none, none, "wayland"}
+                                     << QStringList() << QString();
+    QTest::newRow("offscreen chosen") << QList<QByteArray>{"offscreen", none, none, none}
+                                      << QStringList() << QString();
+    QTest::newRow("-platform offscreen on the command line")
+        << QList<QByteArray>{none, at, none, none} << QStringList{"-platform", "offscreen"}
+        << QString();
+}
+
+void TestDialogs::displayProblem() {
+    QFETCH(QList<QByteArray>, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, problem);
+    const DisplayEnvironment set(environment);
+    QCOMPARE(problemWith(arguments), problem);
+}
+
+// An X server that answers (Xvfb, from Debian's xvfb): its display is no problem.
+void TestDialogs::displayWithAServerIsNoProblem() {
+    const QString display = free_display::find(free_display::kForAServer);
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server.waitForStarted()) QSKIP("Xvfb is not installed (Debian's xvfb)");
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() == QProcess::NotRunning, 20000);
+    QVERIFY2(server.state() == QProcess::Running, server.readAllStandardError().constData());
+
+    {
+        const DisplayEnvironment set({QByteArray(), display.toLatin1(), QByteArray(), QByteArray()});
+        QCOMPARE(problemWith({}), QString());
+        QCOMPARE(problemWith({QStringLiteral("-display"), display}), QString());
     }
-    const QString reason = missingDisplayReason();
-    for (int i = 0; i < 3; ++i) {
-        if (saved[i].isEmpty()) {
-            qunsetenv(names[i]);
-        } else {
-            qputenv(names[i], saved[i]);
-        }
-    }
-    QCOMPARE(!reason.isEmpty(), missing);
-    if (missing) QVERIFY(reason.contains(QLatin1String("display")));
+    server.terminate();
+    QVERIFY(server.waitForFinished(20000));
 }
 
 void TestDialogs::guardShowsStandardErrorBox_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("expectedText");
     QTest::newRow("toolkit error") << 0 << QStringLiteral("Invalid numeric input.");
-    QTest::newRow("any standard error") << 1 << QStringLiteral("ملف الصورة تالف أو ناقص.");
+    QTest::newRow("any standard error") << 1 << QStringLiteral("ملف الصورة تالف أو ناقص");
     QTest::newRow("text with its own full stop") << 2 << QStringLiteral("Disk full.");
-    QTest::newRow("something else thrown") << 3 << QStringLiteral("خطأ غير معروف.");
+    QTest::newRow("something else thrown") << 3 << QStringLiteral("خطأ غير معروف");
+    // The program's own Arabic sentences are shown as they are.
+    QTest::newRow("an Arabic sentence")
+        << 4 << QStringLiteral("قيمة رقمية غير صالحة في الملف colors.yyy");
 }
 
 void TestDialogs::guardShowsStandardErrorBox() {
@@ -113,6 +192,8 @@ void TestDialogs::guardShowsStandardErrorBox() {
                 throw std::runtime_error("ملف الصورة تالف أو ناقص");
             case 2:
                 throw std::runtime_error("Disk full.");
+            case 4:
+                throw ToolkitError(QStringLiteral("قيمة رقمية غير صالحة في الملف colors.yyy"));
             default:
                 throw 42;
         }

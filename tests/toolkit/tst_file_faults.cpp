@@ -1,5 +1,6 @@
 // Fault injection into every file operation of the toolkit's writers and readers: the text
-// writer, savePicture, readWholeFile / TextReader and loadPicture. A failure is injected
+// writer (for a file the user names and for one of the program's own), savePicture,
+// readWholeFile / readOwnFile / TextReader and loadPicture. A failure is injected
 // at the Nth operation (create, write, flush, close, rename; open, seek, read) for every N
 // until the operation completes, once failing only once and once failing from then on.
 // Each time the error is raised with its text, the old file is byte-identical (or the new
@@ -134,16 +135,25 @@ void TestFileFaults::checkWriter(const char* what, const QString& name,
 void TestFileFaults::textWriter_data() {
     addPersistence();
     QTest::addColumn<bool>("oldFile");
-    QTest::newRow("once, old file") << FaultyFileAccess::Once << true;
-    QTest::newRow("from then on, old file") << FaultyFileAccess::FromThenOn << true;
-    QTest::newRow("once, new file") << FaultyFileAccess::Once << false;
-    QTest::newRow("from then on, new file") << FaultyFileAccess::FromThenOn << false;
+    QTest::addColumn<bool>("ownFile");  // written as one of the program's own files
+    for (const bool own : {false, true}) {
+        const char* kind = own ? "own file" : "chosen file";
+        QTest::addRow("%s, once, old file", kind) << FaultyFileAccess::Once << true << own;
+        QTest::addRow("%s, from then on, old file", kind)
+            << FaultyFileAccess::FromThenOn << true << own;
+        QTest::addRow("%s, once, new file", kind) << FaultyFileAccess::Once << false << own;
+        QTest::addRow("%s, from then on, new file", kind)
+            << FaultyFileAccess::FromThenOn << false << own;
+    }
 }
 
 void TestFileFaults::textWriter() {
+    QFETCH(bool, ownFile);
+    const auto target =
+        ownFile ? toolkit::TextWriter::Target::OwnFile : toolkit::TextWriter::Target::ChosenFile;
     checkWriter("text writer", QStringLiteral("colors.yyy"), "12\r\n-3\r\nend\r\n",
-                [](const QString& path) {
-                    toolkit::TextWriter writer(path);
+                [target](const QString& path) {
+                    toolkit::TextWriter writer(path, target);
                     writer.writeInteger(12);
                     writer.writeLineEnd();
                     writer.writeInteger(-3);
@@ -178,26 +188,33 @@ void TestFileFaults::savePicture() {
 
 void TestFileFaults::readWholeFile_data() {
     addPersistence();
-    QTest::newRow("once") << FaultyFileAccess::Once;
-    QTest::newRow("from then on") << FaultyFileAccess::FromThenOn;
+    QTest::addColumn<bool>("ownFile");  // read with readOwnFile, within its limit
+    QTest::newRow("once") << FaultyFileAccess::Once << false;
+    QTest::newRow("from then on") << FaultyFileAccess::FromThenOn << false;
+    QTest::newRow("own file, once") << FaultyFileAccess::Once << true;
+    QTest::newRow("own file, from then on") << FaultyFileAccess::FromThenOn << true;
 }
 
-// readWholeFile and the TextReader over it: every read is checked; a file read in part is
-// never taken for the whole.
+// readWholeFile or readOwnFile, and the TextReader over it: every read is checked; a file
+// read in part is never taken for the whole.
 void TestFileFaults::readWholeFile() {
     QFETCH(FaultyFileAccess::Persistence, persistence);
+    QFETCH(bool, ownFile);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("func.yyy"));
     QByteArray content;
     for (int i = 0; i < 20000; ++i) content += QByteArray::number(i) + "\r\n";  // 129 kB
     writeFile(path, content);
+    const auto readIt = [&] {
+        return ownFile ? toolkit::readOwnFile(path, 1024 * 1024) : toolkit::readWholeFile(path);
+    };
 
     const toolkit::ScopedFileAccess installed(faults_);
-    forEachFailurePoint(faults_, "readWholeFile", persistence, [&](int n) {
+    forEachFailurePoint(faults_, ownFile ? "readOwnFile" : "readWholeFile", persistence, [&](int n) {
         faults_.failAt(n, persistence);
         QByteArray read;
-        const std::optional<QString> error = errorOf([&] { read = toolkit::readWholeFile(path); });
+        const std::optional<QString> error = errorOf([&] { read = readIt(); });
         faults_.disarm();
         if (faults_.injected()) {
             QVERIFY2(error.has_value(), "a failure went unreported");
@@ -214,7 +231,8 @@ void TestFileFaults::readWholeFile() {
         faults_.failAt(n, persistence);
         int first = -1;
         const std::optional<QString> error = errorOf([&] {
-            toolkit::TextReader reader(path);
+            toolkit::TextReader reader = ownFile ? toolkit::TextReader(readIt())
+                                                 : toolkit::TextReader(path);
             first = reader.readInteger();
         });
         faults_.disarm();

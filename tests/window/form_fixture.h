@@ -42,9 +42,12 @@ public:
         form = std::make_unique<window::TFuncForm>(&dialogs);
         return *form;
     }
+    // Shows the window as the program does, and lets the events of its start run: the
+    // boxes of files that could not be read come once it is on the screen.
     window::TFuncForm& createAndShow() {
         create().show();
         if (!QTest::qWaitForWindowExposed(form.get())) qWarning("the window was not exposed");
+        QCoreApplication::processEvents();
         return *form;
     }
 

@@ -11,6 +11,7 @@ using window::TFuncForm;
 namespace {
 
 const char kSettings[] = "colors.yyy";
+const QString kNotANumber = QStringLiteral("قيمة رقمية غير صالحة في الملف colors.yyy");
 
 void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
@@ -54,13 +55,13 @@ void TestColorSettings::readAtStartUp_data() {
     QTest::newRow("empty file") << true << QByteArray() << 0 << 0 << QString();
     QTest::newRow("one line") << true << QByteArray("7\r\n") << 7 << 0 << QString();
     QTest::newRow("a letter") << true << QByteArray("a\r\n3\r\n") << 11 << 10
-                              << QStringLiteral("Invalid numeric input.");
+                              << kNotANumber;
     QTest::newRow("bad second value keeps the first")
-        << true << QByteArray("9\r\nx\r\n") << 9 << 10 << QStringLiteral("Invalid numeric input.");
+        << true << QByteArray("9\r\nx\r\n") << 9 << 10 << kNotANumber;
     QTest::newRow("above 15 and below 0")
         << true << QByteArray("99\r\n-4\r\n") << 15 << 0 << QString();
     QTest::newRow("beyond 32 bits") << true << QByteArray("4294967296\r\n1\r\n") << 11 << 10
-                                    << QStringLiteral("Invalid numeric input.");
+                                    << kNotANumber;
 }
 
 void TestColorSettings::readAtStartUp() {
@@ -145,11 +146,12 @@ void TestColorSettings::exitWritesTheGridIndices() {
 void TestColorSettings::writeFailureIsReportedAndTheWindowCloses_data() {
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QString>("box");
-    QTest::newRow("a folder named colors.yyy") << "folder"
-                                               << "File access denied.";
-    // The system refuses to create a file in a folder that has been removed.
+    // Found at start: neither read nor written, and said so once.
+    QTest::newRow("a folder named colors.yyy")
+        << "folder" << QStringLiteral("الملف colors.yyy ليس ملفاً عادياً، فلن يُقرأ ولن يُكتب");
+    // The system finds no folder to create the file in.
     QTest::newRow("the current folder removed") << "no folder"
-                                                << "File access denied.";
+                                                << "File not found.";
 }
 
 void TestColorSettings::writeFailureIsReportedAndTheWindowCloses() {

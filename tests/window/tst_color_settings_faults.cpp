@@ -147,36 +147,48 @@ void TestColorSettingsFaults::binaryGarbage_data() {
     QTest::addColumn<int>("foreground");  // -1: not checked (depends on the bytes)
     QTest::addColumn<int>("background");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("rewritten");  // at exit; a file refused at start is left alone
+
+    const QString notANumber = QStringLiteral("قيمة رقمية غير صالحة في الملف colors.yyy");
+    const QString tooLarge =
+        QStringLiteral("الملف colors.yyy أكبر من 4 كيلوبايت، فلن يُقرأ ولن يُكتب");
 
     QByteArray noise(1 << 20, '\0');  // a megabyte of random bytes
     QRandomGenerator random(1256);
     for (char& c : noise) c = static_cast<char>(random.bounded(256));
     noise[0] = 'x';  // not a number, whatever follows
-    QTest::newRow("a megabyte of noise") << noise << 11 << 10 << "Invalid numeric input.";
+    QTest::newRow("a megabyte of noise") << noise << 11 << 10 << tooLarge << false;
+    QTest::newRow("four kilobytes of noise") << noise.left(4096) << 11 << 10 << notANumber
+                                             << true;
 
     QByteArray everyByte;
     for (int b = 255; b >= 0; --b) everyByte += static_cast<char>(b);
-    QTest::newRow("every byte value") << everyByte << 11 << 10 << "Invalid numeric input.";
+    QTest::newRow("every byte value") << everyByte << 11 << 10 << notANumber << true;
     QTest::newRow("a picture") << QByteArray("BM\x36\x00\x00\x00\x00\x00", 8) + QByteArray(100, '\xff')
-                               << 11 << 10 << "Invalid numeric input.";
-    QTest::newRow("NUL bytes only") << QByteArray(4096, '\0') << 0 << 0 << QString();
+                               << 11 << 10 << notANumber << true;
+    QTest::newRow("NUL bytes only") << QByteArray(4096, '\0') << 0 << 0 << QString() << true;
     QTest::newRow("numbers, then noise") << QByteArray("4\r\n5\r\n\x01\x80\xff garbage", 17)
-                                         << 4 << 5 << QString();
-    QTest::newRow("a long number") << QByteArray(100000, '7') << 11 << 10
-                                   << "Invalid numeric input.";
-    QTest::newRow("Ctrl-Z in front of noise") << QByteArray("\x1a", 1) + noise << 0 << 0
-                                              << QString();
+                                         << 4 << 5 << QString() << true;
+    QTest::newRow("a long number") << QByteArray(100000, '7') << 11 << 10 << tooLarge << false;
+    QTest::newRow("a long number within the limit")
+        << QByteArray(4096, '7') << 11 << 10 << notANumber << true;
+    QTest::newRow("Ctrl-Z in front of noise") << QByteArray("\x1a", 1) + noise << 11 << 10
+                                              << tooLarge << false;
+    QTest::newRow("Ctrl-Z in front of noise within the limit")
+        << QByteArray("\x1a", 1) + noise.left(4095) << 0 << 0 << QString() << true;
     QTest::newRow("UTF-16 text") << QByteArray("\xff\xfe" "1\0\r\0\n\0" "2\0", 10) << 11 << 10
-                                 << "Invalid numeric input.";
+                                 << notANumber << true;
 }
 
 // A colour file of binary garbage: the window opens with a box or with the values read
-// (each within the grid), quickly, and writes a proper file when it closes.
+// (each within the grid), quickly, and writes a proper file when it closes, unless the file
+// was too large to be read.
 void TestColorSettingsFaults::binaryGarbage() {
     QFETCH(QByteArray, content);
     QFETCH(int, foreground);
     QFETCH(int, background);
     QFETCH(QString, box);
+    QFETCH(bool, rewritten);
 
     FormFixture f;
     writeFile(f.path(kSettings), content);
@@ -198,10 +210,12 @@ void TestColorSettingsFaults::binaryGarbage() {
     QCOMPARE(contentOf(f.path(kSettings)), content);  // only read
 
     f.find<QAction>("ExitM")->trigger();
-    QCOMPARE(contentOf(f.path(kSettings)), QStringLiteral("%1\r\n%2\r\n")
-                                               .arg(foreground)
-                                               .arg(background)
-                                               .toLatin1());
+    QCOMPARE(f.dialogs.messages.size(), box.isEmpty() ? 0 : 1);
+    QCOMPARE(contentOf(f.path(kSettings)), rewritten ? QStringLiteral("%1\r\n%2\r\n")
+                                                           .arg(foreground)
+                                                           .arg(background)
+                                                           .toLatin1()
+                                                     : content);
 }
 
 QTEST_MAIN(TestColorSettingsFaults)

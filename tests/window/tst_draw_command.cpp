@@ -381,8 +381,8 @@ void TestDrawCommand::clearBox() {
     QVERIFY(f.dialogs.messages.isEmpty());
 }
 
-// A folder named func.yyy: the history cannot be written. The standard error box says
-// so, and the command still traces the formula and ends as usual.
+// A folder named func.yyy: the history is neither read nor written. The standard error box
+// says so the first time, and the command still traces the formula and ends as usual.
 void TestDrawCommand::historyFileInTheWay() {
     FormFixture f;
     QVERIFY(QDir(f.path(QString())).mkdir(QString::fromLatin1(kHistory)));
@@ -399,7 +399,7 @@ void TestDrawCommand::historyFileInTheWay() {
     QCOMPARE(f.dialogs.messages.size(), 1);
     const toolkit::MessageRequest& box = f.dialogs.messages[0];
     QCOMPARE(box.title, QStringLiteral("خطأ"));
-    QCOMPARE(box.text, QStringLiteral("Cannot create file func.yyy."));
+    QCOMPARE(box.text, QStringLiteral("الملف func.yyy ليس ملفاً عادياً، فلن يُقرأ ولن يُكتب"));
     QCOMPARE(box.icon, toolkit::MessageIcon::Error);
     QCOMPARE(box.buttons, toolkit::MessageButtons::Ok);
     QVERIFY(QFileInfo(f.path(kHistory)).isDir());
@@ -417,11 +417,12 @@ void TestDrawCommand::historyFileInTheWay() {
     QVERIFY(!form.drawCommandRunning());
     QVERIFY(f.find<QWidget>("DrawBtn")->isEnabled());
 
-    // The next command meets the same folder, reports it again and draws again.
+    // The next command leaves the folder alone without a word, keeps the history in the
+    // list and draws again.
     drawing::typeFormula(f, QStringLiteral("س"));
     QTest::keyClick(drawing::editLine(f), Qt::Key_Return);
-    QCOMPARE(drawing::messageTexts(f),
-             QStringList(2, QStringLiteral("Cannot create file func.yyy.")));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY(QFileInfo(f.path(kHistory)).isDir());
     expected.trace(form.frame(), "س");
     COMPARE_SURFACES(f, expected);
     QCOMPARE(listItems(f), (QStringList{QStringLiteral("جـا(س)ـ"), QStringLiteral("سـ")}));

@@ -45,12 +45,12 @@ using window::TFuncForm;
 namespace {
 
 const QString kRetry = QStringLiteral("خطأ أثناء التخزين! هل أعيد المحاولة؟");
-const QString kNotValid = QStringLiteral("ملف الصورة تالف أو ناقص.");
+const QString kNotValid = QStringLiteral("ملف الصورة تالف أو ناقص");
 
 // The box for a file name whose extension no reader knows.
 QString unknownExtension(const char* extension) {
     return QStringLiteral("نوع ملف الصورة غير معروف (") +
-           toolkit::isolatedPath(QString::fromLatin1(extension)) + QStringLiteral(").");
+           toolkit::isolatedPath(QString::fromLatin1(extension)) + QLatin1Char(')');
 }
 
 QString missingText(const QString& name) {
@@ -262,6 +262,15 @@ public:
     }
     std::unique_ptr<toolkit::ReadFile> readFile(const QString& path) override {
         return toolkit::qtFileAccess().readFile(path);
+    }
+    std::unique_ptr<toolkit::SaveFile> saveOwnFile(const QString& path) override {
+        return std::make_unique<RaisingSaveFile>(toolkit::qtFileAccess().saveOwnFile(path), raise_);
+    }
+    std::unique_ptr<toolkit::ReadFile> readOwnFile(const QString& path) override {
+        return toolkit::qtFileAccess().readOwnFile(path);
+    }
+    toolkit::PathKind pathKind(const QString& path) override {
+        return toolkit::qtFileAccess().pathKind(path);
     }
 
 private:
