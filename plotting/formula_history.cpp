@@ -128,10 +128,16 @@ FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
     return result;
 }
 
+// As in merge: anything of that name is looked at, and a refused file is said once.
 std::optional<QString> FormulaHistory::loadIfPresent() {
-    if (!fileExists()) return std::nullopt;
+    if (fileRefused_ || toolkit::pathKind(historyPath()) == toolkit::PathKind::Missing) {
+        return std::nullopt;
+    }
     try {
         load();
+    } catch (const toolkit::FileRefused& refused) {
+        fileRefused_ = true;
+        return refused.text();
     } catch (const toolkit::ToolkitError& error) {
         return error.text();
     }
@@ -141,9 +147,12 @@ std::optional<QString> FormulaHistory::loadIfPresent() {
 std::optional<QString> FormulaHistory::remove(std::string_view item) {
     const std::optional<QString> unreadable = loadIfPresent();
     items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
-    if (unreadable) return unreadable;
+    if (unreadable || fileRefused_) return unreadable;
     try {
         save();
+    } catch (const toolkit::FileRefused& refused) {
+        fileRefused_ = true;
+        return refused.text();
     } catch (const toolkit::ToolkitError& error) {
         return error.text();
     }

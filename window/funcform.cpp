@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
-#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -188,10 +187,11 @@ void TFuncForm::FormCreate() {
     FuncList1->setText(toolkit::fromCodePage(formulaText_));
     LegacyArithmeticM->setChecked(options().arithmetic == formula::Arithmetic::Legacy);
     // The history is shown from the start. A file that cannot be read is reported once the
-    // window is up, by the event loop after the window has been shown.
+    // window is on the screen.
     const std::vector<plotting::Finding> unreadable = session_->loadHistory();
     if (!unreadable.empty()) {
-        QTimer::singleShot(0, this, [this, unreadable] { guard_.run([&] { showFindings(unreadable); }); });
+        toolkit::showWhenOnScreen(
+            *this, [this, unreadable] { guard_.run([&] { showFindings(unreadable); }); });
     }
     setCursor(Qt::ArrowCursor);
     HolFuncMClick();

@@ -179,8 +179,8 @@ void TestDrawingSession::historyFailureComesInOrderWithTheBoxes() {
     QCOMPARE(report.findings.size(), std::size_t(2));
     QVERIFY(!report.findings[0].fileError.isEmpty());
     QCOMPARE(report.findings[1].formulaBox, cp("خطأ: قسمة على الصفر"));
-    // The next command starts with no findings of its own.
-    QVERIFY(s.draw("س").findings.size() == 1);  // the history is still in the way
+    // The next command starts with no findings of its own, and a file refused is said once.
+    QVERIFY(s.draw("س").findings.empty());
     QVERIFY(s.session.takeFindings().empty());
 }
 

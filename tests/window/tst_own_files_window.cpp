@@ -174,11 +174,12 @@ void TestOwnFilesWindow::whateverStandsAtTheName() {
     const bool marksRead = colorFile && kind == Kind::RegularFile && box.isEmpty();
     QCOMPARE(grid->ForegroundIndex(), marksRead ? 9 : 11);
     QCOMPARE(grid->BackgroundIndex(), marksRead ? 0 : 10);
-    QCOMPARE(drawing::messageTexts(f), colorFile && !box.isEmpty() ? QStringList{box}
-                                                                   : QStringList());
+    // The history is read at the start too: either file's box comes once the window is on
+    // the screen.
+    QTRY_COMPARE(drawing::messageTexts(f), box.isEmpty() ? QStringList() : QStringList{box});
 
-    // Two draw commands: the history's box, if any, comes with the first only, and both
-    // formulas are drawn and kept in the list.
+    // Two draw commands: no second box for the history, and both formulas are drawn and
+    // kept in the list.
     QTest::mouseClick(f.find<QPushButton>("OkBtn"), Qt::LeftButton);
     drawing::pressDraw(f);
     drawing::typeFormula(f, QStringLiteral("س^2"));
@@ -189,7 +190,7 @@ void TestOwnFilesWindow::whateverStandsAtTheName() {
     QCOMPARE(listItems(f), kind == Kind::RegularFile && !colorFile
                                ? QStringList{QStringLiteral("جتا(س)ـ")} + drawn
                                : drawn);
-    QCOMPARE(form.windowTitle(), QStringLiteral("س^2 ـ"));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س^2 ـ"));
 
     f.find<QAction>("ExitM")->trigger();
     QVERIFY(!form.isVisible());
