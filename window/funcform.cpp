@@ -187,12 +187,8 @@ void TFuncForm::FormCreate() {
     FuncList1->setText(toolkit::fromCodePage(formulaText_));
     LegacyArithmeticM->setChecked(options().arithmetic == formula::Arithmetic::Legacy);
     // The history is shown from the start. A file that cannot be read is reported once the
-    // window is on the screen.
-    const std::vector<plotting::Finding> unreadable = session_->loadHistory();
-    if (!unreadable.empty()) {
-        toolkit::showWhenOnScreen(
-            *this, [this, unreadable] { guard_.run([&] { showFindings(unreadable); }); });
-    }
+    // window is on the screen, after the colours' box if there is one (FormShow).
+    startFindings_ = session_->loadHistory();
     setCursor(Qt::ArrowCursor);
     HolFuncMClick();
 }
@@ -216,9 +212,12 @@ void TFuncForm::FormShow() {
         }
     }
     layOutClient();  // ArText fills the drawing area
-    if (failure) {
+    // The boxes of the start, one after another.
+    std::vector<plotting::Finding> findings = std::exchange(startFindings_, {});
+    if (failure) findings.insert(findings.begin(), plotting::Finding{{}, *failure});
+    if (!findings.empty()) {
         toolkit::showWhenOnScreen(
-            *this, [this, text = *failure] { toolkit::showStandardError(dialogs_, text); });
+            *this, [this, findings] { guard_.run([&] { showFindings(findings); }); });
     }
 }
 

@@ -265,6 +265,8 @@ private:
     void fitWindowSurface();
     // Shows the findings of a command, one box after another.
     void showFindings(const std::vector<plotting::Finding>& findings);
+    // What reading the history at the start found, shown with the start's other boxes.
+    std::vector<plotting::Finding> startFindings_;
 
     // The picture commands (funcform_files.cpp). Their dialogs propose the name chosen
     // last; the printer keeps the choices of its dialog for the next print.
