@@ -88,9 +88,15 @@ QString coordinatesText(const GraphFrame& frame, QPoint pixel, Digits digits) {
     const auto decimals = [](int unit) {
         return unit <= 1 ? 0 : int(std::ceil(std::log10(double(unit))));
     };
-    return QStringLiteral("س = ") + numberText(xAt(frame, pixel.x()), decimals(frame.UnitX), digits) +
+    // Each number is isolated left to right, so that its minus sign stays before it inside
+    // the Arabic text.
+    const auto isolated = [](const QString& number) {
+        return QChar(0x2066) + number + QChar(0x2069);
+    };
+    return QStringLiteral("س = ") +
+           isolated(numberText(xAt(frame, pixel.x()), decimals(frame.UnitX), digits)) +
            QStringLiteral("  ع = ") +
-           numberText(yAt(frame, pixel.y()), decimals(frame.UnitY), digits);
+           isolated(numberText(yAt(frame, pixel.y()), decimals(frame.UnitY), digits));
 }
 
 }  // namespace plotting

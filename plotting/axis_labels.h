@@ -43,7 +43,8 @@ std::vector<AxisLabel> yAxisLabels(const GraphFrame& frame, Digits digits);
 double xAt(const GraphFrame& frame, int pixelX);
 double yAt(const GraphFrame& frame, int pixelY);
 
-// "س = …  ع = …" for the pixel, rounded to what one pixel can tell at these units.
+// "س = …  ع = …" for the pixel, rounded to what one pixel can tell at these units; each
+// number is a left-to-right isolate (U+2066 .. U+2069) inside the right-to-left text.
 QString coordinatesText(const GraphFrame& frame, QPoint pixel, Digits digits);
 
 }  // namespace plotting

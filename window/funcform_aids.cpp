@@ -85,12 +85,12 @@ void TFuncForm::paintAids(QPainter& painter) {
         for (const plotting::AxisLabel& x : xs) {
             const QSize size(metrics.horizontalAdvance(x.text), metrics.height());
             const QPoint at = inside({x.pixel - size.width() / 2, frame.OriginY + 4}, size, area);
-            painter.drawText(QRect(at, size), Qt::AlignCenter, x.text);
+            painter.drawText(QRect(at, size), Qt::AlignCenter | Qt::TextForceLeftToRight, x.text);
         }
         for (const plotting::AxisLabel& y : ys) {
             const QSize size(metrics.horizontalAdvance(y.text), metrics.height());
             const QPoint at = inside({frame.OriginX + 5, y.pixel - size.height() / 2}, size, area);
-            painter.drawText(QRect(at, size), Qt::AlignCenter, y.text);
+            painter.drawText(QRect(at, size), Qt::AlignCenter | Qt::TextForceLeftToRight, y.text);
         }
     }
 

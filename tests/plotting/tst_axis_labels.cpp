@@ -86,8 +86,11 @@ void TestAxisLabels::coordinatesOfAPixel() {
     QFETCH(QString, text);
     plotting::GraphFrame frame;  // 640 × 480, origin in the middle
     frame.UnitX = frame.UnitY = unit;
-    QCOMPARE(plotting::coordinatesText(frame, pixel, digits ? Digits::ArabicIndic : Digits::European),
-             text);
+    QString shown =
+        plotting::coordinatesText(frame, pixel, digits ? Digits::ArabicIndic : Digits::European);
+    QCOMPARE(shown.count(QChar(0x2066)), 2);
+    QCOMPARE(shown.count(QChar(0x2069)), 2);
+    QCOMPARE(shown.remove(QChar(0x2066)).remove(QChar(0x2069)), text);
 }
 
 QTEST_MAIN(TestAxisLabels)
