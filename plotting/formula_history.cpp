@@ -92,23 +92,10 @@ void FormulaHistory::save() const {
 
 FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
     MergeResult result;
-    const auto refuse = [&](const toolkit::FileRefused& refused) {
-        fileRefused_ = true;
-        result.failure = refused.text();
-    };
-    bool readable = true;
-    // Anything at all of that name is looked at: a link, even one pointing nowhere, is
-    // refused rather than taken for a missing file and replaced.
-    if (!fileRefused_ && toolkit::pathKind(historyPath()) != toolkit::PathKind::Missing) {
-        try {
-            load();
-        } catch (const toolkit::FileRefused& refused) {
-            refuse(refused);
-        } catch (const toolkit::ToolkitError& error) {
-            readable = false;
-            result.failure = error.text();
-        }
-    }
+    // A file that could not be read is not written either, so that the formulas it holds are
+    // not overwritten by the shorter list in memory.
+    result.failure = loadIfPresent();
+    const bool readable = !result.failure;
 
     result.formula = normalize(editLine);
     if (std::find(items_.begin(), items_.end(), result.formula) == items_.end()) {
@@ -116,19 +103,14 @@ FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
         result.added = true;
     }
 
-    if (!fileRefused_ && readable) {
-        try {
-            save();
-        } catch (const toolkit::FileRefused& refused) {
-            refuse(refused);
-        } catch (const toolkit::ToolkitError& error) {
-            result.failure = error.text();
-        }
+    if (readable) {
+        if (std::optional<QString> failure = saveUnlessRefused()) result.failure = failure;
     }
     return result;
 }
 
-// As in merge: anything of that name is looked at, and a refused file is said once.
+// Anything at all of that name is looked at: a link, even one pointing nowhere, is refused
+// rather than taken for a missing file and replaced. A refused file is said once.
 std::optional<QString> FormulaHistory::loadIfPresent() {
     if (fileRefused_ || toolkit::pathKind(historyPath()) == toolkit::PathKind::Missing) {
         return std::nullopt;
@@ -144,10 +126,8 @@ std::optional<QString> FormulaHistory::loadIfPresent() {
     return std::nullopt;
 }
 
-std::optional<QString> FormulaHistory::remove(std::string_view item) {
-    const std::optional<QString> unreadable = loadIfPresent();
-    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
-    if (unreadable || fileRefused_) return unreadable;
+std::optional<QString> FormulaHistory::saveUnlessRefused() {
+    if (fileRefused_) return std::nullopt;
     try {
         save();
     } catch (const toolkit::FileRefused& refused) {
@@ -157,6 +137,13 @@ std::optional<QString> FormulaHistory::remove(std::string_view item) {
         return error.text();
     }
     return std::nullopt;
+}
+
+std::optional<QString> FormulaHistory::remove(std::string_view item) {
+    const std::optional<QString> unreadable = loadIfPresent();
+    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+    if (unreadable) return unreadable;
+    return saveUnlessRefused();
 }
 
 }  // namespace plotting

@@ -80,6 +80,9 @@ public:
     std::optional<QString> remove(std::string_view item);
 
 private:
+    // Writes the items unless the file was refused; returns the file error.
+    std::optional<QString> saveUnlessRefused();
+
     std::vector<std::string> items_;
     bool fileRefused_ = false;
 };
