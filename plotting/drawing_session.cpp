@@ -121,7 +121,7 @@ void DrawingSession::drawChecked(const std::string& typed, bool clear, DrawRepor
     formula::FindError(formulaText, codedFormula_, reporter_);
     if (reporter_.FormulaError) return;
     mergeIntoHistory(typed);
-    const Curve curve{codedFormula_, frame_.LineColor, options_.DrawCounterpart,
+    const Curve curve{codedFormula_, formulaText, frame_.LineColor, options_.DrawCounterpart,
                       options_.IntegerPartOnly, options_.arithmetic};
     curves_.push_back(curve);
     {
@@ -232,6 +232,7 @@ void DrawingSession::redraw() {
         painted_.hide();
     }
     for (const Curve& curve : curves_) {
+        if (!curve.visible) continue;
         frame_.LineColor = curve.line;
         options_.IntegerPartOnly = curve.integerPart;
         options_.arithmetic = curve.arithmetic;
