@@ -5,6 +5,7 @@
 
 #include "formula/notation.h"
 #include "toolkit/error.h"
+#include "toolkit/formula_display.h"
 #include "toolkit/text_file.h"
 
 namespace plotting {
@@ -15,12 +16,14 @@ QString historyPath() {
     return QString::fromLatin1(FormulaHistory::kFileName);
 }
 
-QString cannotOpen() {
-    return QStringLiteral("Cannot open file %1").arg(historyPath());
+// "The file could not be opened/written: " and why (no such file or folder, a folder in
+// the way, no space, no permission), with the file's name isolated in the Arabic text.
+QString cannotOpen(const QString& why) {
+    return QStringLiteral("تعذر فتح الملف %1: %2").arg(toolkit::isolatedPath(historyPath()), why);
 }
 
-QString cannotCreate() {
-    return QStringLiteral("Cannot create file %1").arg(historyPath());
+QString cannotCreate(const QString& why) {
+    return QStringLiteral("تعذر كتابة الملف %1: %2").arg(toolkit::isolatedPath(historyPath()), why);
 }
 
 // The lines of a text whose lines end in CR, LF or CR LF; the last line needs no line end.
@@ -69,8 +72,8 @@ void FormulaHistory::load() {
         content = toolkit::readOwnFile(historyPath(), kByteLimit);
     } catch (const toolkit::FileRefused&) {
         throw;
-    } catch (const toolkit::ToolkitError&) {
-        throw toolkit::ToolkitError(cannotOpen());
+    } catch (const toolkit::ToolkitError& error) {
+        throw toolkit::ToolkitError(cannotOpen(error.text()));
     }
     items_ = splitLines(content);
 }
@@ -85,8 +88,8 @@ void FormulaHistory::save() const {
         writer.close();
     } catch (const toolkit::FileRefused&) {
         throw;
-    } catch (const toolkit::ToolkitError&) {
-        throw toolkit::ToolkitError(cannotCreate());
+    } catch (const toolkit::ToolkitError& error) {
+        throw toolkit::ToolkitError(cannotCreate(error.text()));
     }
 }
 

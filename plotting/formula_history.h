@@ -38,13 +38,13 @@ public:
 
     // Replaces the items by the lines of the history file; a line may end in CR, LF or
     // CR LF, and an empty line is an empty item. Raises ToolkitError
-    // "Cannot open file func.yyy" when the file cannot be read, and toolkit::FileRefused
+    // "تعذر فتح الملف func.yyy: " and why when the file cannot be read, and toolkit::FileRefused
     // when it is not a regular file or is too large; the items are then left as they were.
     void load();
 
     // Writes every item as one line ended by CR LF. The file is replaced only once the
     // whole text is written, so a failure leaves the old file as it was. Raises
-    // ToolkitError "Cannot create file func.yyy" when the file cannot be written, and
+    // ToolkitError "تعذر كتابة الملف func.yyy: " and why when the file cannot be written, and
     // toolkit::FileRefused when something other than a regular file stands at its name.
     void save() const;
 

@@ -1,4 +1,5 @@
 #include "toolkit/file_access.h"
+#include "toolkit/messages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,12 @@ int systemErrorBehind(const QFileDevice& file) {
     return 0;
 }
 
+// The text of a failed operation in the program's language: Qt's own text is English.
+QString arabicErrorText(const QFileDevice& file) {
+    const int errorNumber = systemErrorBehind(file);
+    return messages::fileError(errorNumber ? errorNumber : EIO);
+}
+
 class QtSaveFile final : public SaveFile {
 public:
     explicit QtSaveFile(const QString& path) : file_(path) {}
@@ -37,7 +44,7 @@ public:
     void cancelWriting() override { file_.cancelWriting(); }
     bool isOpen() const override { return file_.isOpen(); }
     int systemError() const override { return systemErrorBehind(file_); }
-    QString errorString() const override { return file_.errorString(); }
+    QString errorString() const override { return arabicErrorText(file_); }
 
 private:
     // Its destructor removes the temporary file unless it was committed.
@@ -58,18 +65,18 @@ public:
         return got < 0 || (clean && file_.error() != QFileDevice::NoError) ? -1 : got;
     }
     int systemError() const override { return systemErrorBehind(file_); }
-    QString errorString() const override { return file_.errorString(); }
+    QString errorString() const override { return arabicErrorText(file_); }
 
 private:
     QFile file_;
 };
 
 QString systemErrorText(int errorNumber) {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    return messages::fileError(errorNumber);
 }
 
 QString notRegularText() {
-    return QStringLiteral("Not a regular file");
+    return messages::notRegularFile();
 }
 
 // lstat() of the path: the link itself, not what it points at.

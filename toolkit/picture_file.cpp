@@ -16,6 +16,7 @@
 
 #include "toolkit/bmp_check.h"
 #include "toolkit/error.h"
+#include "toolkit/messages.h"
 #include "toolkit/file_access.h"
 #include "toolkit/formula_display.h"
 #include "toolkit/text_file.h"
@@ -204,7 +205,7 @@ QByteArray encodePicture(const QImage& picture, bool png, const PicturePalette& 
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
     QImageWriter encoder(&encoded, png ? "png" : "bmp");
-    if (!encoder.write(picture)) throw ToolkitError(encoder.errorString());
+    if (!encoder.write(picture)) throw ToolkitError(messages::pictureNotEncoded());
     return encoded.data();
 }
 

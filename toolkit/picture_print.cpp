@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "toolkit/error.h"
+#include "toolkit/messages.h"
 
 namespace toolkit {
 
@@ -45,7 +46,7 @@ void printPicture(const QImage& picture, QPrinter& printer, PrintSize size) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         printer.setFullPage(fullPage);
-        throw ToolkitError(QStringLiteral("Printing could not start"));
+        throw ToolkitError(messages::printingCouldNotStart());
     }
     // The PDF printer would otherwise store a large picture as a JPEG, blurring the lines.
     // The picture goes out once at its own pixels, with the box as its place on the page;
@@ -57,7 +58,7 @@ void printPicture(const QImage& picture, QPrinter& printer, PrintSize size) {
     const bool ended = painter.end();
     printer.setFullPage(fullPage);
     if (!ended || printer.printerState() == QPrinter::Error) {
-        throw ToolkitError(QStringLiteral("Printing failed"));
+        throw ToolkitError(messages::printingFailed());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "toolkit/error.h"
+#include "toolkit/messages.h"
 #include "toolkit/file_access.h"
 
 namespace toolkit {
@@ -34,30 +35,7 @@ QByteArray cutAtEndOfText(QByteArray text) {
 }  // namespace
 
 QString fileErrorText(int errorNumber) {
-    switch (errorNumber) {
-        case ENOENT:
-        case ENOTDIR:
-            return QStringLiteral("File not found");
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-        case EROFS:
-        case ETXTBSY:
-        case EBUSY:
-            return QStringLiteral("File access denied");
-        case ENAMETOOLONG:
-        case EINVAL:
-            return QStringLiteral("Invalid filename");
-        case EMFILE:
-        case ENFILE:
-            return QStringLiteral("Too many open files");
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return QStringLiteral("Disk full");
-        default:
-            return QStringLiteral("I/O error %1").arg(errorNumber);
-    }
+    return messages::fileError(errorNumber);
 }
 
 namespace {
@@ -164,12 +142,12 @@ int TextReader::readInteger() {
     // from_chars takes a "-" but no "+".
     if (!token.empty() && token.front() == '+') {
         token.remove_prefix(1);
-        if (!token.empty() && token.front() == '-') throw ToolkitError("Invalid numeric input");
+        if (!token.empty() && token.front() == '-') throw ToolkitError(messages::invalidNumber());
     }
     int value = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
     if (error != std::errc() || end != token.data() + token.size()) {
-        throw ToolkitError("Invalid numeric input");
+        throw ToolkitError(messages::invalidNumber());
     }
     return value;
 }
@@ -224,7 +202,7 @@ void TextWriter::close() {
 
 void TextWriter::fail() {
     int errorNumber = 0;
-    QString reason = QStringLiteral("I/O error");
+    QString reason = messages::fileError(EIO);
     if (file_) {
         errorNumber = file_->systemError();
         reason = file_->errorString();

@@ -9,13 +9,13 @@
 
 namespace toolkit {
 
-// The text of the error raised for a failed file operation, from the system's error number:
-// "File not found", "File access denied", "Disk full", ..., else "I/O error <number>".
+// The text of the error raised for a failed file operation, from the system's error number
+// (messages::fileError).
 QString fileErrorText(int errorNumber);
 
 // The whole content of a file, read through fileAccess(). Raises ToolkitError with
 // fileErrorText() of the system's error when the file cannot be opened or a read fails
-// ("File access denied" for a folder).
+// (a folder in the way said as such).
 QByteArray readWholeFile(const QString& path);
 
 // What stands at the path, through fileAccess(): the path itself looked at, a link being a

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/error_texts.h"
 #include "formula/notation.h"
 #include "plotting/formula_history.h"
 #include "toolkit/error.h"
@@ -42,8 +43,6 @@ char* toString(const Items& items) {
 
 namespace {
 
-const QString kCannotCreate = QStringLiteral("Cannot create file func.yyy");
-const QString kCannotOpen = QStringLiteral("Cannot open file func.yyy");
 const QString kNotRegular = QStringLiteral("الملف func.yyy ليس ملفاً عادياً، فلن يُقرأ ولن يُكتب");
 
 std::string cp(const char* utf8) {
@@ -257,7 +256,7 @@ void TestFormulaHistory::failedWriteLeavesTheOldFile() {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
         FormulaHistory history;
         const FormulaHistory::MergeResult result = history.merge(cp("ظـا(س)"));
-        if (result.failure != kCannotCreate) _exit(11);
+        if (result.failure != error_texts::cannotCreateHistory(error_texts::kDiskFull)) _exit(11);
         if (history.items().size() != 3 || history.items()[2] != cp("ظـا(س)ـ")) _exit(12);
         _exit(0);
     }

@@ -30,8 +30,13 @@ Q_DECLARE_METATYPE(FaultyFileAccess::Persistence)
 
 namespace {
 
-const QString kCannotCreate = QStringLiteral("Cannot create file func.yyy");
-const QString kCannotOpen = QStringLiteral("Cannot open file func.yyy");
+// The box of a failed write or read, with the reason the failed operation gives.
+QString cannotCreate(const QString& operation) {
+    return error_texts::cannotCreateHistory(fault_points::toolkitText(operation));
+}
+QString cannotOpen(const QString& operation) {
+    return error_texts::cannotOpenHistory(fault_points::toolkitText(operation));
+}
 const QString kName = QString::fromLatin1(FormulaHistory::kFileName);
 
 QByteArray readHistoryFile() {
@@ -124,7 +129,7 @@ void TestHistoryFaults::save() {
         }
         faults_.disarm();
         if (faults_.injected()) {
-            QCOMPARE(error, kCannotCreate);
+            QCOMPARE(error, cannotCreate(faults_.failedOperation()));
             QCOMPARE(readHistoryFile(), old);
         } else {
             QCOMPARE(error, QString());
@@ -158,7 +163,7 @@ void TestHistoryFaults::load() {
         }
         faults_.disarm();
         if (faults_.injected()) {
-            QCOMPARE(error, kCannotOpen);
+            QCOMPARE(error, cannotOpen(faults_.failedOperation()));
             QCOMPARE(history.items(), before);  // left as they were
         } else {
             QCOMPARE(error, QString());
@@ -192,7 +197,8 @@ void TestHistoryFaults::merge() {
         QCOMPARE(history.items().back(), stored);
         if (faults_.injected()) {
             const bool reading = isReadOperation(faults_.failedOperation());
-            QCOMPARE(result.failure, reading ? kCannotOpen : kCannotCreate);
+            QCOMPARE(result.failure, reading ? cannotOpen(faults_.failedOperation())
+                                             : cannotCreate(faults_.failedOperation()));
             QCOMPARE(readHistoryFile(), old);
             QCOMPARE(history.items().size(), reading ? size_t{1} : kOldItems.size() + 1);
         } else {
@@ -219,7 +225,7 @@ void TestHistoryFaults::mergeWithoutFile() {
         faults_.disarm();
         QCOMPARE(history.items(), Items{stored});
         if (faults_.injected()) {
-            QCOMPARE(result.failure, kCannotCreate);
+            QCOMPARE(result.failure, cannotCreate(faults_.failedOperation()));
             QCOMPARE(filesIn(QDir::currentPath()), QStringList());
         } else {
             QCOMPARE(result.failure, std::nullopt);

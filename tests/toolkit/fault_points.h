@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QMap>
 #include <QString>
+
+#include "tests/support/error_texts.h"
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -35,13 +37,13 @@ inline const char* persistenceName(Persistence persistence) {
 // The text of the error a failure of the operation reports at the toolkit's level.
 inline QString toolkitText(const QString& operation) {
     if (operation == QLatin1String("write") || operation == QLatin1String("flush")) {
-        return QStringLiteral("Disk full");
+        return error_texts::kDiskFull;
     }
     if (operation == QLatin1String("close") || operation == QLatin1String("read") ||
         operation == QLatin1String("seek")) {
-        return QStringLiteral("I/O error 5");
+        return error_texts::ioError(5);
     }
-    return QStringLiteral("File access denied");  // create, open, rename
+    return error_texts::kNoPermission;  // create, open, rename
 }
 
 // Calls trial(n) for n = 1, 2, ...: the trial calls faults.failAt(n, persistence) just

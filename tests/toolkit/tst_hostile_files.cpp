@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/error_texts.h"
 #include "toolkit/error.h"
 #include "toolkit/picture_file.h"
 #include "toolkit/text_file.h"
@@ -58,7 +59,7 @@ void TestHostileFiles::garbageAsNumbers_data() {
 }
 
 // The reader, as the colour settings use it, read number after number to the end: every
-// call gives a number or raises "Invalid numeric input", and the text is used up in as
+// call gives a number or raises the invalid-number error, and the text is used up in as
 // many calls as it has characters at most.
 void TestHostileFiles::garbageAsNumbers() {
     QFETCH(QByteArray, content);
@@ -78,7 +79,7 @@ void TestHostileFiles::garbageAsNumbers() {
             reader.readInteger();
             ++numbers;
         } catch (const ToolkitError& error) {
-            QCOMPARE(error.text(), QStringLiteral("Invalid numeric input"));
+            QCOMPARE(error.text(), error_texts::kInvalidNumber);
             ++refusals;
         }
         reader.skipLine();

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include "tests/support/error_texts.h"
 #include "tests/support/planted_paths.h"
 #include "toolkit/error.h"
 #include "toolkit/file_access.h"
@@ -107,10 +108,10 @@ void TestOwnFiles::whateverStandsAtThePath_data() {
 
     const QByteArray small("9\r\n0\r\n");
     const QString refusedNotRegular = QStringLiteral("refused: ") + kNotRegular;
-    QTest::newRow("nothing") << Kind::RegularFile << QByteArray() << false << "File not found"
+    QTest::newRow("nothing") << Kind::RegularFile << QByteArray() << false << error_texts::kNoSuchFile
                              << QString();
-    QTest::newRow("no folder") << Kind::RegularFile << QByteArray() << true << "File not found"
-                               << "File not found";
+    QTest::newRow("no folder") << Kind::RegularFile << QByteArray() << true << error_texts::kNoSuchFile
+                               << error_texts::kNoSuchFile;
     QTest::newRow("regular file") << Kind::RegularFile << small << false << QString() << QString();
     QTest::newRow("regular file at the limit")
         << Kind::RegularFile << QByteArray(kLimit, '7') << false << QString() << QString();

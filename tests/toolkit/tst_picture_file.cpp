@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/error_texts.h"
 #include "tests/toolkit/bmp_builder.h"
 #include "toolkit/error.h"
 #include "toolkit/formula_display.h"
@@ -359,10 +360,10 @@ void TestPictureFile::opensOtherKinds() {
     const QImage picture = noisyPicture(20, 10);
 
     const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
-    QCOMPARE(outcome([&] { return loadPicture(missing); }), QStringLiteral("File not found"));
+    QCOMPARE(outcome([&] { return loadPicture(missing); }), error_texts::kNoSuchFile);
     const QString folder = dir.filePath(QStringLiteral("folder.bmp"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
-    QCOMPARE(outcome([&] { return loadPicture(folder); }), QStringLiteral("File access denied"));
+    QCOMPARE(outcome([&] { return loadPicture(folder); }), error_texts::kFolderInTheWay);
 
     // An 8-bit PNG and a JPEG become 32-bit pictures of their own size.
     const QString indexed = dir.filePath(QStringLiteral("indexed.png"));
@@ -408,9 +409,9 @@ void TestPictureFile::saveFailures_data() {
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("folder where the file should be") << "functry.bmp"
-                                                     << "File access denied";
+                                                     << error_texts::kFolderInTheWay;
     QTest::newRow("missing folder") << "no/such/folder/functry.bmp"
-                                    << "File not found";
+                                    << error_texts::kNoSuchFile;
 }
 
 void TestPictureFile::saveFailures() {

@@ -2,8 +2,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <optional>
 
+#include "tests/support/error_texts.h"
 #include "toolkit/error.h"
 #include "toolkit/text_file.h"
 
@@ -45,6 +47,8 @@ private slots:
     void readsTwoNumbers_data();
     void readsTwoNumbers();
     void readerOpenErrors();
+    void systemErrorsInArabic_data();
+    void systemErrorsInArabic();
     void writerReplacesFile();
     void writerWithDirectoryInTheWay();
     void writerInMissingFolder();
@@ -56,7 +60,7 @@ void TestTextFile::readsTwoNumbers_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
 
-    const QString bad = QStringLiteral("Invalid numeric input");
+    const QString bad = error_texts::kInvalidNumber;
     QTest::newRow("two lines") << QByteArray("11\r\n10\r\n") << "11"
                                << "10";
     QTest::newRow("rest of a line ignored") << QByteArray("12 34\r\n5\r\n") << "12"
@@ -128,13 +132,13 @@ void TestTextFile::readerOpenErrors() {
         TextReader reader(dir.filePath(QStringLiteral("missing.txt")));
         QFAIL("a missing file was opened");
     } catch (const ToolkitError& error) {
-        QCOMPARE(error.text(), QStringLiteral("File not found"));
+        QCOMPARE(error.text(), error_texts::kNoSuchFile);
     }
     try {
         TextReader reader(dir.path());
         QFAIL("a folder was opened as a text file");
     } catch (const ToolkitError& error) {
-        QCOMPARE(error.text(), QStringLiteral("File access denied"));
+        QCOMPARE(error.text(), error_texts::kFolderInTheWay);
     }
 }
 
@@ -167,7 +171,7 @@ void TestTextFile::writerWithDirectoryInTheWay() {
     } catch (const ToolkitError& error) {
         failure = error.text();
     }
-    QCOMPARE(failure, std::optional<QString>(QStringLiteral("File access denied")));
+    QCOMPARE(failure, std::optional<QString>(error_texts::kFolderInTheWay));
     QVERIFY(QFileInfo(path).isDir());
     // No temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
@@ -184,7 +188,7 @@ void TestTextFile::writerInMissingFolder() {
     } catch (const ToolkitError& error) {
         failure = error.text();
     }
-    QCOMPARE(failure, std::optional<QString>(QStringLiteral("File not found")));
+    QCOMPARE(failure, std::optional<QString>(error_texts::kNoSuchFile));
     QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -199,6 +203,30 @@ void TestTextFile::writerDroppedWithoutCloseKeepsOldFile() {
     }
     QCOMPARE(contentOf(path), QByteArray("9\r\n0\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"colors.yyy"});
+}
+
+// Every reason a file operation can fail for is told in Arabic, grouped as the pupil needs
+// to know it: nothing there, a folder in the way, no permission, no room, a bad name.
+void TestTextFile::systemErrorsInArabic_data() {
+    using namespace error_texts;
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no such file") << ENOENT << kNoSuchFile;
+    QTest::newRow("a file where a folder should be") << ENOTDIR << kNoSuchFile;
+    QTest::newRow("a folder in the way") << EISDIR << kFolderInTheWay;
+    QTest::newRow("no permission") << EACCES << kNoPermission;
+    QTest::newRow("read-only file system") << EROFS << kNoPermission;
+    QTest::newRow("no space") << ENOSPC << kDiskFull;
+    QTest::newRow("file too large") << EFBIG << kDiskFull;
+    QTest::newRow("name too long") << ENAMETOOLONG << QStringLiteral("اسم الملف غير صالح");
+    QTest::newRow("too many files open") << EMFILE << QStringLiteral("الملفات المفتوحة كثيرة جدا");
+    QTest::newRow("anything else") << EIO << ioError(EIO);
+}
+
+void TestTextFile::systemErrorsInArabic() {
+    QFETCH(int, errorNumber);
+    QFETCH(QString, text);
+    QCOMPARE(toolkit::fileErrorText(errorNumber), text);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

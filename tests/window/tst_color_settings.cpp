@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "tests/support/error_texts.h"
 #include "form_fixture.h"
 #include "toolkit/color_grid.h"
 
@@ -151,7 +152,7 @@ void TestColorSettings::writeFailureIsReportedAndTheWindowCloses_data() {
         << "folder" << QStringLiteral("الملف colors.yyy ليس ملفاً عادياً، فلن يُقرأ ولن يُكتب");
     // The system finds no folder to create the file in.
     QTest::newRow("the current folder removed") << "no folder"
-                                                << "File not found.";
+                                                << error_texts::kNoSuchFile;
 }
 
 void TestColorSettings::writeFailureIsReportedAndTheWindowCloses() {

@@ -92,7 +92,7 @@ void TestColorSettingsFaults::readAtStart() {
         if (faults_.injected()) {
             QCOMPARE(f.dialogs.messages.size(), 1);
             checkErrorBox(f.dialogs.messages[0],
-                          fault_points::toolkitText(faults_.failedOperation()) + ".");
+                          fault_points::toolkitText(faults_.failedOperation()));
             // Nothing read is taken: the grid keeps its own marks.
             QCOMPARE(grid->ForegroundIndex(), 11);
             QCOMPARE(grid->BackgroundIndex(), 10);
@@ -132,7 +132,7 @@ void TestColorSettingsFaults::writeAtClose() {
         if (faults_.injected()) {
             QCOMPARE(f.dialogs.messages.size(), 1);
             checkErrorBox(f.dialogs.messages[0],
-                          fault_points::toolkitText(faults_.failedOperation()) + ".");
+                          fault_points::toolkitText(faults_.failedOperation()));
             QCOMPARE(contentOf(f.path(kSettings)), old);
         } else {
             QVERIFY(f.dialogs.messages.isEmpty());

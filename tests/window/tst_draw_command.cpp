@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "tests/support/error_texts.h"
 #include "drawing_fixture.h"
 #include "tests/support/file_faults.h"
 #include "toolkit/color_grid.h"
@@ -436,16 +437,18 @@ void TestDrawCommand::historyFileFails_data() {
     QTest::addColumn<QByteArray>("fileAfter");
 
     const QByteArray history = cp1256(QStringLiteral("جتا(س)ـ\r\n"));
-    const QString cannotOpen = QStringLiteral("Cannot open file func.yyy.");
-    const QString cannotCreate = QStringLiteral("Cannot create file func.yyy.");
+    using namespace error_texts;
     // Reading: open, read, read (the end); writing: create, write, ...
-    QTest::newRow("opening for reading") << history << 1 << "open" << cannotOpen << history;
-    QTest::newRow("reading") << history << 2 << "read" << cannotOpen << history;
-    QTest::newRow("creating a new file") << QByteArray() << 1 << "create" << cannotCreate
+    QTest::newRow("opening for reading")
+        << history << 1 << "open" << cannotOpenHistory(kNoPermission) << history;
+    QTest::newRow("reading") << history << 2 << "read" << cannotOpenHistory(ioError(5)) << history;
+    QTest::newRow("creating a new file") << QByteArray() << 1 << "create"
+                                         << cannotCreateHistory(kNoPermission)
                                          << QByteArrayLiteral("<missing>");
-    QTest::newRow("creating the new file over the old") << history << 4 << "create" << cannotCreate
-                                                        << history;
-    QTest::newRow("a short write") << history << 5 << "write" << cannotCreate << history;
+    QTest::newRow("creating the new file over the old")
+        << history << 4 << "create" << cannotCreateHistory(kNoPermission) << history;
+    QTest::newRow("a short write") << history << 5 << "write" << cannotCreateHistory(kDiskFull)
+                                   << history;
 }
 
 // The history file fails at one of its operations: the standard error box says which way,

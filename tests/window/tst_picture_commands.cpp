@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/error_texts.h"
 #include "form_fixture.h"
 #include "plotting/drawing_area.h"
 #include "plotting/frame_lines.h"
@@ -1097,7 +1098,7 @@ void TestPictureCommands::print_data() {
     QTest::newRow("print dialog cancelled") << false << "page.pdf" << false << "";
     QTest::newRow("PDF file in a missing folder")
         << true << "absent/page.pdf" << false
-        << standardBox(QStringLiteral("Printing could not start."));
+        << standardBox(error_texts::kPrintingCouldNotStart);
 }
 
 // A wide picture as the window shows it, frame included, on one landscape page: filling
