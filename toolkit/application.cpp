@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QTranslator>
 #include <dlfcn.h>
 #include <optional>
@@ -22,6 +24,37 @@ public:
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_UnderlineShortcut) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // In a right-to-left window the base style puts the caption of a button with an icon
+    // against the button's left edge, far from its icon. The icon and the caption are drawn
+    // here as one group in the middle of the button instead: the icon first, on the right,
+    // then the caption to its left.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButtonLabel || !button || button->icon.isNull() ||
+            button->text.isEmpty() || button->direction != Qt::RightToLeft) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const QRect area = button->rect;
+        const QIcon::Mode mode = button->state & State_Enabled ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap icon = button->icon.pixmap(button->iconSize, painter->device()->devicePixelRatio(), mode);
+        const int gap = 4;
+        const int textWidth = button->fontMetrics.horizontalAdvance(button->text);
+        const int width = button->iconSize.width() + gap + textWidth;
+        const int right = area.center().x() + (width + 1) / 2;
+        const QRect iconRect(right - button->iconSize.width(),
+                             area.center().y() - button->iconSize.height() / 2 + 1,
+                             button->iconSize.width(), button->iconSize.height());
+        painter->drawPixmap(iconRect, icon);
+        const QRect textRect(iconRect.left() - gap - textWidth, area.top(), textWidth, area.height());
+        const int mnemonic = styleHint(SH_UnderlineShortcut, button, widget, nullptr)
+                                 ? Qt::TextShowMnemonic
+                                 : Qt::TextHideMnemonic;
+        drawItemText(painter, textRect, Qt::AlignCenter | mnemonic, button->palette,
+                     button->state & State_Enabled, button->text, QPalette::ButtonText);
     }
 };
 

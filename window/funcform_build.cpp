@@ -119,9 +119,10 @@ void TFuncForm::buildControls() {
 
     OkBtn = named(new QPushButton(u8("حسناً"), client_), "OkBtn");
     OkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    // Room for the icon and the caption with the style's margins on both sides.
-    OkBtn->setGeometry(32, 104, std::max(75, OkBtn->sizeHint().width() + 16),
-                       std::max(25, OkBtn->sizeHint().height()));
+    // The style lays a caption beside an icon out from the button's edge, not from its
+    // middle, in a right-to-left window: the button is as wide as both need, so that the
+    // caption keeps the style's margin.
+    OkBtn->setGeometry(32, 104, OkBtn->sizeHint().width(), std::max(25, OkBtn->sizeHint().height()));
     OkBtn->hide();
 
     Panel1 = named(new QLabel(u8(texts::CreditNotice), client_), "Panel1");

@@ -1,6 +1,7 @@
 // Formulas in the window: shown right to left wherever they appear, stored as typed, and the
 // history used from the keyboard; the about panel answers Enter and Escape.
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
@@ -107,6 +108,22 @@ void TestFormulasWindow::aboutPanelAnswersEnterAndEscape() {
     auto* draw = f.find<QPushButton>("DrawBtn");
     QTRY_VERIFY(ok->isVisible());
     QVERIFY(ok->width() >= ok->sizeHint().width());
+    // The caption and the icon stand together in the middle, each clear of the edges.
+    const QImage button = ok->grab().toImage();
+    int left = button.width();
+    int right = -1;
+    for (int y = 4; y < button.height() - 4; ++y) {
+        for (int x = 3; x < button.width() - 3; ++x) {
+            if (qGray(button.pixel(x, y)) < 110) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY(right > left);
+    QVERIFY2(left >= 6 && button.width() - 1 - right >= 6,
+             qPrintable(QStringLiteral("drawn from %1 to %2 of %3").arg(left).arg(right).arg(button.width())));
+    QVERIFY(std::abs((left + right) - (button.width() - 1)) <= 6);
     QTest::keyClick(&form, Qt::Key_Return);
     QTRY_VERIFY(!ok->isVisible());
     QVERIFY(draw->isVisible());
