@@ -76,26 +76,36 @@ void Canvas::drawLine(QPoint from, QPoint to, Raster& raster) {
     const std::int64_t minorStep = minorDelta >= 0 ? 1 : -1;
     const std::int64_t d = std::llabs(minorDelta);
     const std::int64_t majorLimit = xMajor ? raster.width() : raster.height();
+    // A thick pen stamps a square of its width at each pixel of the line, so pixels whose
+    // major coordinate lies just off the image still paint its edge. Only the copy mode is
+    // thick: in the inverting mode the squares' overlaps would invert twice.
+    const int width = mode_ == PenMode::Copy ? penWidth_ : 1;
+    const std::int64_t before = (width - 1) / 2;
+    const std::int64_t after = width / 2;
 
     // Only the steps whose major coordinate lies inside the image are walked, so a line
     // to a far-off row costs no more than the image is wide or tall.
     std::int64_t first = 0, last = n - 1;
     if (majorStep > 0) {
-        first = std::max<std::int64_t>(first, -major0);
-        last = std::min<std::int64_t>(last, majorLimit - 1 - major0);
+        first = std::max<std::int64_t>(first, -major0 - after);
+        last = std::min<std::int64_t>(last, majorLimit - 1 - major0 + before);
     } else {
-        first = std::max<std::int64_t>(first, major0 - (majorLimit - 1));
-        last = std::min<std::int64_t>(last, major0);
+        first = std::max<std::int64_t>(first, major0 - (majorLimit - 1) - before);
+        last = std::min<std::int64_t>(last, major0 + after);
     }
     for (std::int64_t i = first; i <= last; ++i) {
         // i * d / n to the nearest whole number, an exact half towards the end point.
         const std::int64_t offset = (2 * i * d + n) / (2 * n);
         const std::int64_t major = major0 + majorStep * i;
         const std::int64_t minor = minor0 + minorStep * offset;
-        if (xMajor) {
-            raster.putClipped(major, minor, pen_);
-        } else {
-            raster.putClipped(minor, major, pen_);
+        const std::int64_t x = xMajor ? major : minor;
+        const std::int64_t y = xMajor ? minor : major;
+        if (width == 1) {
+            raster.putClipped(x, y, pen_);
+            continue;
+        }
+        for (std::int64_t sy = y - before; sy <= y + after; ++sy) {
+            for (std::int64_t sx = x - before; sx <= x + after; ++sx) raster.putClipped(sx, sy, pen_);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRgb>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -57,6 +58,11 @@ public:
     QColor brushColor() const { return QColor::fromRgb(brush_); }
     void setBrushColor(const QColor& color) { brush_ = color.rgb() | 0xff000000u; }
 
+    // Lines of a pen wider than 1 (in the copy mode) paint a width x width square centred on
+    // each of their pixels (one more pixel after than before for an even width).
+    int penWidth() const { return penWidth_; }
+    void setPenWidth(int width) { penWidth_ = std::max(1, width); }
+
     QPoint penPos() const { return pos_; }
     void moveTo(int x, int y) { pos_ = QPoint(x, y); }
     // A line from the pen position to (x, y), the end point excluded; the pen then moves there.
@@ -103,6 +109,7 @@ private:
     PenMode mode_ = PenMode::Copy;
     QRgb pen_ = 0xff000000u;
     QRgb brush_ = 0xffffffffu;
+    int penWidth_ = 1;
     QPoint pos_;
 };
 

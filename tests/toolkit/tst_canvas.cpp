@@ -55,6 +55,9 @@ private slots:
     void upperHalfDisc();
     void followsReplacedImage();
     void pixelOutsideIsInvalid();
+    void thickLineStampsSquares_data();
+    void thickLineStampsSquares();
+    void thickLineClippedLikeUnclipped();
 };
 
 void TestCanvas::lineTo_data() {
@@ -298,6 +301,52 @@ void TestCanvas::pixelOutsideIsInvalid() {
     QVERIFY(!none.pixel(0, 0).isValid());
     none.lineTo(5, 5);  // no image: nothing to paint, no crash
     QCOMPARE(none.penPos(), QPoint(5, 5));
+}
+
+// A line of a wide pen is the 1-pixel line with each pixel grown into a square of the pen's
+// width: for width 3 one pixel on each side, for width 2 one pixel after.
+void TestCanvas::thickLineStampsSquares_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("pixels");
+    QTest::newRow("width 2, horizontal")
+        << 2 << QStringList{"2,5", "3,5", "4,5", "2,6", "3,6", "4,6"};
+    QTest::newRow("width 3, horizontal")
+        << 3 << QStringList{"1,4", "2,4", "3,4", "4,4", "1,5", "2,5", "3,5", "4,5", "1,6", "2,6",
+                            "3,6", "4,6"};
+}
+
+void TestCanvas::thickLineStampsSquares() {
+    QFETCH(int, width);
+    QFETCH(QStringList, pixels);
+    QImage image = filled(10, 10, kBlue);
+    Canvas canvas(&image);
+    canvas.setPenColor(QColor::fromRgb(kYellow));
+    canvas.setPenWidth(width);
+    canvas.moveTo(2, 5);
+    canvas.lineTo(4, 5);  // the end point (4, 5) is not painted: pixels 2 and 3
+    QCOMPARE(paintedPixels(image, kBlue), pixelSet(pixels));
+}
+
+// Lines that start or end off the image paint, inside it, what the same lines paint on a
+// larger image: the squares of pixels just off the edge reach in.
+void TestCanvas::thickLineClippedLikeUnclipped() {
+    const QList<QLine> lines{QLine(-5, 3, 14, 7), QLine(12, -3, 2, 11), QLine(-1, -1, -1, 12),
+                             QLine(10, 2, 10, 9), QLine(3, 10, 8, 10)};
+    for (const QLine& line : lines) {
+        QImage small = filled(10, 10, kBlue);
+        QImage large = filled(40, 40, kBlue);
+        Canvas onSmall(&small);
+        Canvas onLarge(&large);
+        for (Canvas* canvas : {&onSmall, &onLarge}) {
+            canvas->setPenColor(QColor::fromRgb(kYellow));
+            canvas->setPenWidth(3);
+        }
+        onSmall.moveTo(line.x1(), line.y1());
+        onSmall.lineTo(line.x2(), line.y2());
+        onLarge.moveTo(line.x1() + 15, line.y1() + 15);
+        onLarge.lineTo(line.x2() + 15, line.y2() + 15);
+        QCOMPARE(small, large.copy(15, 15, 10, 10));
+    }
 }
 
 QTEST_MAIN(TestCanvas)
