@@ -60,4 +60,9 @@ using Palette = std::function<QColor(int index)>;
 int runWithoutWindow(const CommandLine& command, const Palette& palette, std::FILE* out,
                      std::FILE* err);
 
+// The same for the program's own arguments: an export gets a QGuiApplication on Qt's
+// offscreen platform (chosen here, whatever QT_QPA_PLATFORM says), so that it never needs a
+// display; help, the version and a usage error need no application at all.
+int runWithoutDisplay(const CommandLine& command, const Palette& palette, int argc, char* argv[]);
+
 }  // namespace sharing
