@@ -28,7 +28,7 @@ namespace sharing {
 
 struct LessonCurve {
     QString formula;  // as typed
-    int color = 14;
+    int color = 11;  // yellow, as the program starts
     bool mirror = false;
     bool whole = false;
     bool visible = true;
@@ -48,8 +48,8 @@ struct Lesson {
     int speed = 200;
     formula::Arithmetic arithmetic = formula::Arithmetic::Standard;
     std::map<QString, bool> aids;  // the window's on-screen aids by name
-    int lineColor = 14;
-    int backColor = 1;
+    int lineColor = 11;  // yellow on blue, as the program starts
+    int backColor = 12;
     std::vector<LessonCurve> curves;
     std::optional<QImage> background;
 };

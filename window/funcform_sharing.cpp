@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <cmath>
@@ -107,7 +108,10 @@ void TFuncForm::buildSharingItems() {
 // The drawing area as it is shown, with the aids painted over it.
 void TFuncForm::copyPicture() {
     if (drawCommandRunning()) return;
-    const QImage shown = funcimg1->grab().toImage();
+    // The view reaches under the panels; the drawing area is its top left part.
+    const plotting::GraphFrame& frame = session_->frame();
+    const QImage shown =
+        funcimg1->grab(QRect(0, 0, frame.AreaWidth, frame.AreaHeight)).toImage();
     QGuiApplication::clipboard()->setImage(shown);
 }
 
@@ -261,6 +265,8 @@ void TFuncForm::startWith(const QString& lesson, const QStringList& formulas) {
     if (lesson.isEmpty() && formulas.isEmpty()) return;
     toolkit::showWhenOnScreen(*this, [this, lesson, formulas] {
         guard_.run([&] {
+            // The panels come up as after the about panel's OK.
+            if (OkBtn->isVisible()) OkBtnClick();
             if (!lesson.isEmpty()) openLesson(lesson);
             if (formulas.isEmpty()) return;
             std::vector<plotting::Curve> curves =
