@@ -92,8 +92,7 @@ void TFuncForm::buildSharingItems() {
             [this] { guard_.run([&] { openLesson(QString()); }); });
     recentLessonsMenu_ = new QMenu(QStringLiteral("دروس سابقة"), N3);
     recentLessonsMenu_->setObjectName(QStringLiteral("RecentLessonsMenu"));
-    N3->insertMenu(N5, recentLessonsMenu_);
-    N3->insertSeparator(N5);
+    N3->insertMenu(N5, recentLessonsMenu_)->setObjectName(QStringLiteral("RecentLessonsM"));
     connect(recentLessonsMenu_, &QMenu::aboutToShow, this, [this] {
         recentLessonsMenu_->clear();
         for (const QString& path : recentLessons()) {
