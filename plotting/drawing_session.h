@@ -236,6 +236,18 @@ private:
     bool running_ = false;
     // The area was resized while a draw command ran: redraw once it has ended.
     bool redrawAfterCommand_ = false;
+
+    // ---- Lessons (session_lesson.cpp) ----
+public:
+    // A lesson was opened: the origin, the units (even past the unit boxes' present maximum)
+    // and equal units of `frame`, its two colours, the options, the background (a picture, or
+    // else a fill of the background colour) and the list of curves replace the present ones,
+    // and the area is drawn afresh with the frame on it. The area keeps its size.
+    void openLesson(const GraphFrame& frame, const TraceOptions& options,
+                    std::vector<Curve> curves, std::optional<QImage> background);
+    // The picture opened as the background, if any: none after a clearing draw, the start
+    // picture before the first one.
+    const std::optional<QImage>& backgroundPicture() const { return backgroundPicture_; }
 };
 
 }  // namespace plotting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +29,14 @@ class QTextEdit;
 
 namespace plotting {
 class DrawingSession;
+struct Curve;
 struct Finding;
 }  // namespace plotting
+
+namespace sharing {
+struct GraphScene;
+struct Lesson;
+}  // namespace sharing
 
 namespace toolkit {
 class ColorGrid;
@@ -290,6 +297,22 @@ private:
     void buildHelpPanel();
     // Whether the help panel is shown.
     bool HelpShown = false;
+
+    // Sharing the graph (funcform_sharing.cpp): the clipboard, the export, lesson files.
+    void buildSharingItems();
+    void copyPicture();
+    void exportGraph();
+    void saveLesson();
+    // Opens a lesson file; with no path, the user chooses one.
+    void openLesson(const QString& path);
+    void applyLesson(const sharing::Lesson& lesson, std::vector<plotting::Curve> curves);
+    sharing::GraphScene graphScene() const;
+    QMenu* recentLessonsMenu_ = nullptr;
+    QString exportName_;
+
+public:
+    // The command line's lesson to open and formulas to draw, once the window is shown.
+    void startWith(const QString& lesson, const QStringList& formulas);
 };
 
 }  // namespace window

@@ -36,6 +36,7 @@ void TFuncForm::buildAidItems(QMenu* menu) {
         QAction* action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
+        action->setProperty("aid", QByteArray(aid));  // a lesson keeps the aids by name
         action->setChecked(UserSettings().aid(aid, fallback));
         connect(action, &QAction::triggered, this, [this, aid](bool shown) {
             UserSettings().setAid(aid, shown);

@@ -244,6 +244,7 @@ void TFuncForm::buildMenu() {
     // A command on the menu bar itself.
     HelpM = bar->addAction(u8("إظهار المساعدة"));
     HelpM->setObjectName(QStringLiteral("HelpM"));
+    buildSharingItems();
 }
 
 void TFuncForm::connectHandlers() {

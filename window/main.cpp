@@ -3,11 +3,21 @@
 #include <cstdio>
 
 #include "desktop/app_icon.h"
+#include "sharing/command_line.h"
+#include "toolkit/color_grid.h"
 #include "toolkit/application.h"
 #include "window/funcform.h"
 #include "window/user_settings.h"
 
 int main(int argc, char* argv[]) {
+    // Help, the version, an export and bad options are done without a window (and a display).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const sharing::CommandLine command = sharing::parseCommandLine(arguments);
+    if (!command.needsDisplay()) {
+        return sharing::runWithoutDisplay(command, &toolkit::ColorGrid::cellColor, argc, argv);
+    }
+
     // Qt would abort without a display; the user is told why in one line instead.
     const QString noDisplay = toolkit::displayProblem(argc, argv);
     if (!noDisplay.isEmpty()) {
@@ -27,5 +37,6 @@ int main(int argc, char* argv[]) {
 
     window::TFuncForm form;
     form.show();
+    form.startWith(command.lesson, command.formulas);
     return QApplication::exec();
 }

@@ -44,14 +44,24 @@ entry="$root/share/applications/$id.desktop"
 remarks=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $remarks"
 [ -z "$remarks" ] || fail "desktop-file-validate: $remarks"
 # The entry's own rules: an education and mathematics program, in Arabic beside English,
-# that opens no files handed to it.
-for line in 'Categories=Education;Math;' 'Exec=zulvano' "Icon=$id"; do
+# that opens the lesson file handed to it.
+for line in 'Categories=Education;Math;' 'Exec=zulvano %f' "Icon=$id" \
+            'MimeType=application/x-zulvano-lesson;'; do
   grep -qxF "$line" "$entry" || fail "the desktop entry lacks $line"
 done
 for key in 'Name[ar]' 'Comment[ar]' 'Keywords[ar]'; do
   grep -qF "$key=" "$entry" || fail "the desktop entry lacks $key"
 done
-! grep -q '^MimeType=' "$entry" || fail "the desktop entry has a MimeType"
+
+# The lesson files' MIME type: installed, accepted by update-mime-database, with an Arabic
+# comment, and *.zulvano files recognised as it.
+mime="$root/share/mime/packages/$id.xml"
+[ -s "$mime" ] || fail "share/mime/packages/$id.xml is not installed"
+grep -q 'xml:lang="ar"' "$mime" || fail "the MIME type has no Arabic comment"
+mime_out=$(update-mime-database -V "$root/share/mime" 2>&1) || fail "update-mime-database: $mime_out"
+! printf '%s' "$mime_out" | grep -qi 'error\|warning' || fail "update-mime-database: $mime_out"
+grep -q '^application/x-zulvano-lesson:\*\.zulvano$' "$root/share/mime/globs" ||
+  fail "update-mime-database did not register *.zulvano"
 
 appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml"
 # The metadata names the desktop entry installed beside it.

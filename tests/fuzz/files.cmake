@@ -11,3 +11,7 @@ zulvano_fuzzer(fuzz_history
 zulvano_fuzzer(fuzz_picture
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_picture.cpp
   LIBS toolkit_pictures Qt6::Gui)
+# The lesson file reader (sharing/lesson_file.cpp), from memory: it takes bytes.
+zulvano_fuzzer(fuzz_lesson
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_lesson.cpp ${PROJECT_SOURCE_DIR}/sharing/lesson_file.cpp
+  LIBS toolkit_core Qt6::Gui)

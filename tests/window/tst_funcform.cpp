@@ -350,6 +350,22 @@ void TestFuncForm::menu_data() {
                             << "N3"
                             << "&طباعة"
                             << "Ctrl+P";
+    QTest::newRow("CopyPictureM") << "CopyPictureM"
+                                  << "N3"
+                                  << "نسخ الصورة"
+                                  << "Ctrl+Shift+C";
+    QTest::newRow("ExportM") << "ExportM"
+                             << "N3"
+                             << "تصدير…"
+                             << "";
+    QTest::newRow("SaveLessonM") << "SaveLessonM"
+                                 << "N3"
+                                 << "حفظ الدرس…"
+                                 << "";
+    QTest::newRow("OpenLessonM") << "OpenLessonM"
+                                 << "N3"
+                                 << "فتح درس…"
+                                 << "";
     QTest::newRow("N5") << "N5"
                         << "N3"
                         << ""
@@ -417,7 +433,9 @@ void TestFuncForm::menu() {
     for (QAction* action : owner->actions()) order << action->objectName();
     const QStringList expected =
         menu == QLatin1String("N3")
-            ? QStringList{"OpenM", "SaveM", "SaveAsM", "PrintM", "N5", "ExitM"}
+            ? QStringList{"OpenM",       "SaveM",       "SaveAsM",        "PrintM",
+                          "CopyPictureM", "ExportM",    "",               "SaveLessonM",
+                          "OpenLessonM", "RecentLessonsM", "N5",          "ExitM"}
             : QStringList{"ColorM",        "LegacyArithmeticM", "PrintActualSizeM",
                           "ResetAxesM",    "",                  "AxisNumbersM",
                           "GridLinesM",    "ArabicDigitsM",     "CoordinatesM",

@@ -1,0 +1,27 @@
+#include "sharing/checked_curve.h"
+
+#include "formula/checker.h"
+#include "formula/notation.h"
+#include "formula/reporter.h"
+#include "toolkit/codepage.h"
+
+namespace sharing {
+
+CheckedCurve checkCurve(const QString& typed, formula::Arithmetic arithmetic, const QColor& line,
+                        bool mirror, bool integerPart, bool visible) {
+    std::string text = toolkit::toCodePage(typed);
+    formula::correct(text);
+    if (!text.empty() && text.back() == formula::ch::Tatweel) text.pop_back();
+    formula::CollectingReporter reporter;
+    std::string coded;
+    CheckedCurve checked;
+    if (formula::FindError(text, coded, reporter) || reporter.FormulaError) {
+        for (const std::string& box : reporter.boxes) checked.boxes << toolkit::fromCodePage(box);
+        if (checked.boxes.isEmpty()) checked.boxes << QStringLiteral("خطأ");
+        return checked;
+    }
+    checked.curve = plotting::Curve{coded, text, line, mirror, integerPart, arithmetic, visible};
+    return checked;
+}
+
+}  // namespace sharing

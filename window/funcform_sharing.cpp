@@ -1,0 +1,304 @@
+// Sharing a graph from the file menu: the drawing area onto the clipboard as it is shown,
+// an export drawn as vectors from the list of curves, and lesson files that keep a prepared
+// graph (its frame, options, colours and curves) to open again.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <cmath>
+
+#include "sharing/checked_curve.h"
+#include "sharing/graph_picture.h"
+#include "sharing/lesson_file.h"
+#include "toolkit/color_grid.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error.h"
+#include "toolkit/formula_display.h"
+#include "toolkit/picture_view.h"
+#include "window/funcform_drawing.h"
+#include "window/user_settings.h"
+
+namespace window {
+
+namespace {
+
+constexpr int kRecentLessons = 5;
+constexpr char kRecentLessonsKey[] = "recentLessons";
+
+// The cell of the colour grid that holds a colour (the nearest, for one that none holds).
+int cellOf(const QColor& color) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < toolkit::ColorGrid::kColumns * toolkit::ColorGrid::kRows; ++i) {
+        const QColor cell = toolkit::ColorGrid::cellColor(i);
+        const long d = long(cell.red() - color.red()) * (cell.red() - color.red()) +
+                       long(cell.green() - color.green()) * (cell.green() - color.green()) +
+                       long(cell.blue() - color.blue()) * (cell.blue() - color.blue());
+        if (bestDistance < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+toolkit::FileRequest lessonRequest() {
+    return {QStringLiteral("ملف درس *.zulvano|*.zulvano"), QStringLiteral("zulvano"), QString(),
+            QString()};
+}
+
+QStringList recentLessons() {
+    return QSettings().value(QLatin1String(kRecentLessonsKey)).toStringList();
+}
+
+void rememberLesson(const QString& path) {
+    QStringList recent = recentLessons();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > kRecentLessons) recent.removeLast();
+    QSettings().setValue(QLatin1String(kRecentLessonsKey), recent);
+}
+
+}  // namespace
+
+void TFuncForm::buildSharingItems() {
+    const auto item = [&](const char* name, const char* caption) {
+        auto* action = new QAction(QString::fromUtf8(caption), N3);
+        action->setObjectName(QLatin1String(name));
+        N3->insertAction(N5, action);
+        return action;
+    };
+    QAction* copy = item("CopyPictureM", "نسخ الصورة");
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copy->setShortcutContext(Qt::WindowShortcut);
+    connect(copy, &QAction::triggered, this, guarded(&TFuncForm::copyPicture));
+    // Ctrl+C copies the picture only while the drawing area has the focus; in the edit line
+    // it copies the line's text.
+    auto* areaCopy = new QShortcut(QKeySequence::Copy, funcimg1);
+    areaCopy->setObjectName(QStringLiteral("CopyPictureShortcut"));
+    areaCopy->setContext(Qt::WidgetShortcut);
+    connect(areaCopy, &QShortcut::activated, this, guarded(&TFuncForm::copyPicture));
+    connect(item("ExportM", "تصدير…"), &QAction::triggered, this, guarded(&TFuncForm::exportGraph));
+    N3->insertSeparator(N5);
+    connect(item("SaveLessonM", "حفظ الدرس…"), &QAction::triggered, this,
+            guarded(&TFuncForm::saveLesson));
+    connect(item("OpenLessonM", "فتح درس…"), &QAction::triggered, this,
+            [this] { guard_.run([&] { openLesson(QString()); }); });
+    recentLessonsMenu_ = new QMenu(QStringLiteral("دروس سابقة"), N3);
+    recentLessonsMenu_->setObjectName(QStringLiteral("RecentLessonsMenu"));
+    N3->insertMenu(N5, recentLessonsMenu_)->setObjectName(QStringLiteral("RecentLessonsM"));
+    connect(recentLessonsMenu_, &QMenu::aboutToShow, this, [this] {
+        recentLessonsMenu_->clear();
+        for (const QString& path : recentLessons()) {
+            QAction* recent = recentLessonsMenu_->addAction(QFileInfo(path).fileName());
+            recent->setToolTip(path);
+            connect(recent, &QAction::triggered, this,
+                    [this, path] { guard_.run([&] { openLesson(path); }); });
+        }
+    });
+}
+
+// The drawing area as it is shown, with the aids painted over it.
+void TFuncForm::copyPicture() {
+    if (drawCommandRunning()) return;
+    // The view reaches under the panels; the drawing area is its top left part.
+    const plotting::GraphFrame& frame = session_->frame();
+    const QImage shown =
+        funcimg1->grab(QRect(0, 0, frame.AreaWidth, frame.AreaHeight)).toImage();
+    QGuiApplication::clipboard()->setImage(shown);
+}
+
+sharing::GraphScene TFuncForm::graphScene() const {
+    sharing::GraphScene scene;
+    scene.frame = session_->frame();
+    scene.curves = session_->curves();
+    if (!flags_.FirstResize) scene.background = session_->backgroundPicture();
+    for (QAction* action : N1->actions()) {
+        if (action->objectName() == QLatin1String("ArabicDigitsM") && action->isChecked()) {
+            scene.digits = plotting::Digits::ArabicIndic;
+        }
+    }
+    return scene;
+}
+
+void TFuncForm::exportGraph() {
+    if (drawCommandRunning()) return;
+    toolkit::FileRequest request{QStringLiteral("SVG *.svg|*.svg|PDF *.pdf|*.pdf|PNG *.png|*.png"),
+                                 QStringLiteral("svg"), exportName_, QString()};
+    const std::optional<QString> chosen = dialogs_.saveFile(request);
+    if (!chosen) return;
+    exportName_ = *chosen;
+    QString path = *chosen;
+    std::optional<sharing::ExportFormat> format = sharing::exportFormatOf(path);
+    if (!format) {
+        path += QStringLiteral(".svg");
+        format = sharing::ExportFormat::Svg;
+    }
+    // At the area's size: one SVG unit or PNG pixel a pixel of the area.
+    sharing::writeExport(path, sharing::exportBytes(graphScene(), *format, {}));
+}
+
+void TFuncForm::saveLesson() {
+    if (drawCommandRunning()) return;
+    const std::optional<QString> chosen = dialogs_.saveFile(lessonRequest());
+    if (!chosen) return;
+    QString path = *chosen;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zulvano");
+
+    const plotting::GraphFrame& frame = session_->frame();
+    const plotting::TraceOptions& options = session_->options();
+    sharing::Lesson lesson;
+    lesson.originX = double(frame.OriginX) / std::max(1, frame.AreaWidth);
+    lesson.originY = double(frame.OriginY) / std::max(1, frame.AreaHeight);
+    lesson.unitX = frame.UnitX;
+    lesson.unitY = frame.UnitY;
+    lesson.equalUnits = frame.EqualUnits;
+    lesson.clear = options.ClearBeforeDraw;
+    lesson.mirror = options.DrawCounterpart;
+    lesson.whole = options.IntegerPartOnly;
+    lesson.speed = options.DrawSpeed;
+    lesson.arithmetic = options.arithmetic;
+    for (QAction* action : N1->actions()) {
+        const QByteArray aid = action->property("aid").toByteArray();
+        if (!aid.isEmpty()) lesson.aids[QString::fromLatin1(aid)] = action->isChecked();
+    }
+    lesson.lineColor = cellOf(frame.LineColor);
+    lesson.backColor = cellOf(frame.BackColor);
+    for (const plotting::Curve& curve : session_->curves()) {
+        lesson.curves.push_back({toolkit::fromCodePage(curve.typed), cellOf(curve.line),
+                                 curve.mirror, curve.integerPart, curve.visible});
+    }
+    if (!flags_.FirstResize && session_->backgroundPicture()) {
+        const toolkit::DialogResult keep = dialogs_.showMessage(
+            {QStringLiteral("حفظ الدرس"), QStringLiteral("هل تُحفظ الصورة الخلفية في الدرس؟"),
+             toolkit::MessageIcon::Question, toolkit::MessageButtons::OkCancel});
+        if (keep == toolkit::DialogResult::Ok) lesson.background = session_->backgroundPicture();
+    }
+    sharing::writeLessonFile(path, lesson);
+    rememberLesson(path);
+}
+
+void TFuncForm::openLesson(const QString& given) {
+    if (drawCommandRunning()) return;
+    QString path = given;
+    if (path.isEmpty()) {
+        const std::optional<QString> chosen = dialogs_.openFile(lessonRequest());
+        if (!chosen) return;
+        path = *chosen;
+    }
+    sharing::Lesson lesson;
+    try {
+        lesson = sharing::readLessonFile(path);
+    } catch (const toolkit::ToolkitError& error) {
+        // One box, and nothing has changed.
+        toolkit::showErrorMessage(dialogs_, error.text());
+        return;
+    }
+    std::vector<plotting::Curve> curves;
+    QStringList refused;
+    for (const sharing::LessonCurve& c : lesson.curves) {
+        const sharing::CheckedCurve checked =
+            sharing::checkCurve(c.formula, lesson.arithmetic, toolkit::ColorGrid::cellColor(c.color),
+                                c.mirror, c.whole, c.visible);
+        if (checked.curve) {
+            curves.push_back(*checked.curve);
+        } else {
+            refused << toolkit::displayFormula(c.formula) + QStringLiteral(" — ") +
+                           checked.boxes.join(QStringLiteral("، "));
+        }
+    }
+    applyLesson(lesson, std::move(curves));
+    rememberLesson(path);
+    if (!refused.isEmpty()) {
+        toolkit::showErrorMessage(
+            dialogs_, QStringLiteral("لم تُرسم هذه الصيغ من الدرس:\n") + refused.join(QLatin1Char('\n')));
+    }
+}
+
+// Puts the lesson's state into the session and the window's controls.
+void TFuncForm::applyLesson(const sharing::Lesson& lesson, std::vector<plotting::Curve> curves) {
+    fitWindowSurface();
+    flags_.FirstResize = false;
+    plotting::GraphFrame frame = session_->frame();
+    frame.OriginX = static_cast<int>(std::lround(lesson.originX * frame.AreaWidth));
+    frame.OriginY = static_cast<int>(std::lround(lesson.originY * frame.AreaHeight));
+    frame.UnitX = lesson.unitX;
+    frame.UnitY = lesson.equalUnits ? lesson.unitX : lesson.unitY;
+    frame.EqualUnits = lesson.equalUnits;
+    frame.LineColor = toolkit::ColorGrid::cellColor(lesson.lineColor);
+    frame.BackColor = toolkit::ColorGrid::cellColor(lesson.backColor);
+    plotting::TraceOptions options = session_->options();
+    options.ClearBeforeDraw = lesson.clear;
+    options.DrawCounterpart = lesson.mirror;
+    options.IntegerPartOnly = lesson.whole;
+    options.DrawSpeed = lesson.speed;
+    options.arithmetic = lesson.arithmetic;
+
+    funcColorBtn->setForegroundIndex(lesson.lineColor);
+    funcColorBtn->setBackgroundIndex(lesson.backColor);
+    NormCheck->setChecked(lesson.equalUnits);
+    session_->openLesson(frame, options, std::move(curves), lesson.background);
+    IsClearBtn->setChecked(lesson.clear);
+    NatherBtn->setChecked(lesson.mirror);
+    CheckBox1->setChecked(lesson.whole);
+    LegacyArithmeticM->setChecked(lesson.arithmetic == formula::Arithmetic::Legacy);
+    for (QAction* action : N1->actions()) {
+        const QByteArray aid = action->property("aid").toByteArray();
+        const auto shown = lesson.aids.find(QString::fromLatin1(aid));
+        if (aid.isEmpty() || shown == lesson.aids.end()) continue;
+        action->setChecked(shown->second);
+        UserSettings().setAid(aid.constData(), shown->second);
+    }
+    funcimg1->update();
+}
+
+// The command line's lesson and formulas, once the window is on the screen (the drawing
+// area has its size then).
+void TFuncForm::startWith(const QString& lesson, const QStringList& formulas) {
+    if (lesson.isEmpty() && formulas.isEmpty()) return;
+    toolkit::showWhenOnScreen(*this, [this, lesson, formulas] {
+        guard_.run([&] {
+            // The panels come up as after the about panel's OK.
+            if (OkBtn->isVisible()) OkBtnClick();
+            if (!lesson.isEmpty()) openLesson(lesson);
+            if (formulas.isEmpty()) return;
+            std::vector<plotting::Curve> curves =
+                lesson.isEmpty() ? std::vector<plotting::Curve>() : session_->curves();
+            QStringList refused;
+            for (const QString& typed : formulas) {
+                const sharing::CheckedCurve checked = sharing::checkCurve(
+                    typed, session_->options().arithmetic, session_->frame().LineColor,
+                    session_->options().DrawCounterpart, session_->options().IntegerPartOnly);
+                if (checked.curve) {
+                    curves.push_back(*checked.curve);
+                } else {
+                    refused << checked.boxes;
+                }
+            }
+            sharing::Lesson state;
+            const plotting::GraphFrame& frame = session_->frame();
+            state.originX = double(frame.OriginX) / std::max(1, frame.AreaWidth);
+            state.originY = double(frame.OriginY) / std::max(1, frame.AreaHeight);
+            state.unitX = frame.UnitX;
+            state.unitY = frame.UnitY;
+            state.equalUnits = frame.EqualUnits;
+            state.lineColor = std::clamp(funcColorBtn->ForegroundIndex(), 0, 15);
+            state.backColor = std::clamp(funcColorBtn->BackgroundIndex(), 0, 15);
+            state.clear = session_->options().ClearBeforeDraw;
+            state.mirror = session_->options().DrawCounterpart;
+            state.whole = session_->options().IntegerPartOnly;
+            state.speed = session_->options().DrawSpeed;
+            state.arithmetic = session_->options().arithmetic;
+            applyLesson(state, std::move(curves));
+            for (const QString& box : refused) toolkit::showErrorMessage(dialogs_, box);
+        });
+    });
+}
+
+}  // namespace window
