@@ -16,6 +16,7 @@ struct Curve {
     bool mirror = false;       // drawn with its mirror image in the x axis ("نظير")
     bool integerPart = false;  // its whole-number part only ("صحيح")
     formula::Arithmetic arithmetic = formula::Arithmetic::Standard;
+    int width = 1;        // its lines' width in pixels
     bool visible = true;  // a hidden curve stays in the list but is not drawn again
 };
 

@@ -121,8 +121,9 @@ void DrawingSession::drawChecked(const std::string& typed, bool clear, DrawRepor
     formula::FindError(formulaText, codedFormula_, reporter_);
     if (reporter_.FormulaError) return;
     mergeIntoHistory(typed);
-    const Curve curve{codedFormula_, formulaText, frame_.LineColor, options_.DrawCounterpart,
-                      options_.IntegerPartOnly, options_.arithmetic};
+    Curve curve{codedFormula_, formulaText, frame_.LineColor, options_.DrawCounterpart,
+                options_.IntegerPartOnly, options_.arithmetic};
+    curve.width = options_.lineWidth;
     curves_.push_back(curve);
     {
         struct Held {
@@ -236,6 +237,7 @@ void DrawingSession::redraw() {
         frame_.LineColor = curve.line;
         options_.IntegerPartOnly = curve.integerPart;
         options_.arithmetic = curve.arithmetic;
+        options_.lineWidth = curve.width;
         options_.DrawSpeed = kFastestDrawSpeed;
         options_.StopRequested = false;
         tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1);

@@ -30,6 +30,9 @@ struct TraceOptions {
     bool StopRequested = false;     // "وقف الرسم" was pressed
     // How formulas are worked out: ordinary mathematics, or the first version's arithmetic.
     formula::Arithmetic arithmetic = formula::Arithmetic::Standard;
+    // "سمك الخط": the width of the curves' lines in pixels, 1 to 3; the frame and the grid
+    // dots stay one pixel.
+    int lineWidth = 1;
 };
 
 }  // namespace plotting

@@ -165,6 +165,16 @@ void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
     frame.UnitY = CountY_.value();
     if (frame.UnitX < 1 || frame.UnitY < 1) return;  // the unit boxes never go below 2
     drawGridDots(frame);
+    // The curve's lines in the chosen width; the frame and the dots are painted thin.
+    struct Width {
+        const Surfaces& surfaces;
+        Width(const Surfaces& surfaces, int width) : surfaces(surfaces) {
+            surfaces.both([&](toolkit::Canvas& c) { c.setPenWidth(width); });
+        }
+        ~Width() {
+            surfaces.both([](toolkit::Canvas& c) { c.setPenWidth(1); });
+        }
+    } width(surfaces_, std::clamp(options_.lineWidth, 1, 3));
     if (options_.arithmetic == formula::Arithmetic::Standard) {
         const formula::standard::Program prepared(CodedFormula);
         for (unsigned pass = 1; pass <= Passes && !options_.StopRequested; ++pass) {

@@ -20,7 +20,14 @@ CheckedCurve checkCurve(const QString& typed, formula::Arithmetic arithmetic, co
         if (checked.boxes.isEmpty()) checked.boxes << QStringLiteral("خطأ");
         return checked;
     }
-    checked.curve = plotting::Curve{coded, text, line, mirror, integerPart, arithmetic, visible};
+    plotting::Curve& curve = checked.curve.emplace();
+    curve.coded = coded;
+    curve.typed = text;
+    curve.line = line;
+    curve.mirror = mirror;
+    curve.integerPart = integerPart;
+    curve.arithmetic = arithmetic;
+    curve.visible = visible;
     return checked;
 }
 

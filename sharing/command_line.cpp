@@ -220,6 +220,7 @@ std::optional<GraphScene> sceneOf(const CommandLine& command, const Palette& pal
                            c.mirror, c.whole, c.visible);
             if (checked.curve) {
                 scene.curves.push_back(*checked.curve);
+                scene.curves.back().width = c.width;
             } else {
                 refused = true;
                 for (const QString& box : checked.boxes) print(err, c.formula + QStringLiteral(": ") + box);

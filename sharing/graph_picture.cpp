@@ -107,7 +107,8 @@ void paintAxes(QPainter& painter, const GraphScene& scene, const QRectF& area) {
 void paintCurves(QPainter& painter, const GraphScene& scene) {
     for (const plotting::Curve& curve : scene.curves) {
         if (!curve.visible) continue;
-        painter.setPen(QPen(curve.line, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(curve.line, std::clamp(curve.width, 1, 3), Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
         for (const QPolygonF& line : curveLines(curve, scene.frame)) painter.drawPolyline(line);
     }
 }

@@ -132,6 +132,7 @@ Lesson lessonOf(const QJsonObject& root) {
         read.mirror = boolAt(curve, "mirror", c);
         read.whole = boolAt(curve, "whole", c);
         read.visible = boolAt(curve, "visible", c);
+        if (curve.contains(QLatin1String("width"))) read.width = intAt(curve, "width", c, 1, 3);
         lesson.curves.push_back(read);
     }
 
@@ -177,7 +178,8 @@ QByteArray lessonBytes(const Lesson& lesson) {
                                   {QStringLiteral("color"), curve.color},
                                   {QStringLiteral("mirror"), curve.mirror},
                                   {QStringLiteral("whole"), curve.whole},
-                                  {QStringLiteral("visible"), curve.visible}});
+                                  {QStringLiteral("visible"), curve.visible},
+                                  {QStringLiteral("width"), curve.width}});
     }
     QJsonObject root{
         {QStringLiteral("format"), QLatin1String(kLessonFormat)},

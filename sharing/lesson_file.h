@@ -32,6 +32,7 @@ struct LessonCurve {
     bool mirror = false;
     bool whole = false;
     bool visible = true;
+    int width = 1;  // the lines' width in pixels, 1 to 3 (may be left out of the file)
 
     friend bool operator==(const LessonCurve&, const LessonCurve&) = default;
 };

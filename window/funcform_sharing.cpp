@@ -172,7 +172,7 @@ void TFuncForm::saveLesson() {
     lesson.backColor = cellOf(frame.BackColor);
     for (const plotting::Curve& curve : session_->curves()) {
         lesson.curves.push_back({toolkit::fromCodePage(curve.typed), cellOf(curve.line),
-                                 curve.mirror, curve.integerPart, curve.visible});
+                                 curve.mirror, curve.integerPart, curve.visible, curve.width});
     }
     if (!flags_.FirstResize && session_->backgroundPicture()) {
         const toolkit::DialogResult keep = dialogs_.showMessage(
@@ -208,6 +208,7 @@ void TFuncForm::openLesson(const QString& given) {
                                 c.mirror, c.whole, c.visible);
         if (checked.curve) {
             curves.push_back(*checked.curve);
+            curves.back().width = c.width;
         } else {
             refused << toolkit::displayFormula(c.formula) + QStringLiteral(" — ") +
                            checked.boxes.join(QStringLiteral("، "));
