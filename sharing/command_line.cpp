@@ -99,7 +99,7 @@ QString helpText() {
         "      --units UX,UY                pixels per unit (default: 40)\n"
         "      --mirror  --integer          with the mirror image; whole-number part only\n"
         "  exit codes: 0 done, 1 a formula refused or a file failed, 2 bad options\n"
-        "  --help, --version");
+        "  --help, --version, --self-test");
 }
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -116,8 +116,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption units(QStringLiteral("units"), {}, QStringLiteral("UX,UY"));
     const QCommandLineOption mirror(QStringLiteral("mirror"));
     const QCommandLineOption integer(QStringLiteral("integer"));
+    const QCommandLineOption selfTest(QStringLiteral("self-test"));
     parser.addOptions({help, version, exportTo, size, formulaOption, lesson, arithmetic, origin,
-                       units, mirror, integer});
+                       units, mirror, integer, selfTest});
     for (const char* name : kQtValueOptions) {
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), {}, QStringLiteral("V")));
     }
@@ -134,6 +135,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return command;
     }
     command.formulas = parser.values(formulaOption);
+    command.selfTest = parser.isSet(selfTest);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) return usageError(QStringLiteral("more than one file"));
     if (!parser.isSet(exportTo)) {
@@ -148,6 +150,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
 
     command.action = CommandLine::Action::Export;
+    if (command.selfTest) return usageError(QStringLiteral("--self-test opens the window; not with --export"));
     if (!positional.isEmpty()) return usageError(QStringLiteral("--export takes no file to open; use --lesson"));
     command.exportPath = parser.value(exportTo);
     if (!exportFormatOf(command.exportPath)) {

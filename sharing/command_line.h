@@ -34,6 +34,9 @@ struct CommandLine {
     std::optional<formula::Arithmetic> arithmetic;
     bool mirror = false;   // --mirror
     bool integer = false;  // --integer
+    // --self-test: the window on Qt's offscreen platform, ended with 0 once it is painted (a
+    // check that an installed program starts).
+    bool selfTest = false;
 
     // Help, the version, an export and a usage error are all done without a display.
     bool needsDisplay() const { return action == Action::Window; }

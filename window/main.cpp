@@ -1,11 +1,16 @@
-// The plotter: one right-to-left Arabic window; the program ends when it closes.
+// The plotter: one right-to-left Arabic window; the program ends when it closes. The command
+// line (sharing/command_line.h) may export a picture without a window, print the help or the
+// version, or check that the window starts (--self-test: offscreen, ended with 0 once it is
+// painted, window/first_paint_exit.h).
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 
 #include "desktop/app_icon.h"
 #include "sharing/command_line.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/application.h"
+#include "window/first_paint_exit.h"
 #include "window/funcform.h"
 #include "window/user_settings.h"
 
@@ -17,6 +22,8 @@ int main(int argc, char* argv[]) {
     if (!command.needsDisplay()) {
         return sharing::runWithoutDisplay(command, &toolkit::ColorGrid::cellColor, argc, argv);
     }
+    // A check that the installed program starts: the window offscreen, ended once painted.
+    if (command.selfTest) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Qt would abort without a display; the user is told why in one line instead.
     const QString noDisplay = toolkit::displayProblem(argc, argv);
@@ -36,6 +43,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(desktop::windowIcon());
 
     window::TFuncForm form;
+    if (command.selfTest) window::exitOnceFirstPainted(form, std::chrono::seconds(30));
     form.show();
     form.startWith(command.lesson, command.formulas);
     return QApplication::exec();
