@@ -5,6 +5,7 @@
 #include "formula/checker.h"
 #include "formula/notation.h"
 #include "plotting/drawing_area.h"
+#include "plotting/view_zoom.h"
 
 namespace plotting {
 
@@ -51,6 +52,13 @@ DrawingSession::DrawingSession(SessionHost& host, const QImage& startPicture)
         if (!rect.isEmpty()) host_.areaPainted(rect);
     };
     unitBoxes_.connect();
+    // A change of a unit, from its box, a drag or a zoom, is a change of the view.
+    for (toolkit::SpinModel* box : {&Countx_, &CountY_}) {
+        box->onChange = [this, moveFrame = std::move(box->onChange)] {
+            if (moveFrame) moveFrame();
+            viewChanged();
+        };
+    }
     traceControls_.connect();
     // A trace keeps the frame it started with: no drag while one runs.
     mouse_.setBusy([this] { return running_; });
@@ -133,6 +141,7 @@ void DrawingSession::drawChecked(const std::string& typed, bool clear, DrawRepor
         } held(host_);
         tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
     }
+    tracedView_ = view();
     report.drawn = true;
     report.note = UndefinedNote(tracer_.summary());
 }
@@ -217,6 +226,8 @@ void DrawingSession::redraw() {
     // The area shows the frame after the redraw exactly when it did before.
     const bool framed = painted_.shown();
     painted_.hide();
+    tracedView_ = view();
+    retracePending_ = false;
     if (backgroundPicture_) {
         picture_ = *backgroundPicture_;
         GrowPicture(picture_, frame_.AreaWidth, frame_.AreaHeight, frame_.BackColor);
@@ -255,14 +266,103 @@ void DrawingSession::chooseColors(const QColor& line, const QColor& back) {
 
 void DrawingSession::resetAxes() {
     if (running_) return;
-    // The unit boxes move the frame for their new lengths; then the origin moves the way a
-    // drag moves it.
-    Countx_.setValue(UnitBoxes::kInitialValue);
-    CountY_.setValue(UnitBoxes::kInitialValue);
-    painted_.move([this] {
-        frame_.OriginX = frame_.AreaWidth / 2;
-        frame_.OriginY = frame_.AreaHeight / 2;
-    });
+    {
+        const Raised changing(changingView_);
+        // The unit boxes move the frame for their new lengths; then the origin moves the way
+        // a drag moves it.
+        Countx_.setValue(UnitBoxes::kInitialValue);
+        CountY_.setValue(UnitBoxes::kInitialValue);
+        painted_.move([this] {
+            frame_.OriginX = frame_.AreaWidth / 2;
+            frame_.OriginY = frame_.AreaHeight / 2;
+        });
+    }
+    viewChanged();
+}
+
+// ---- The view and the list of curves ----
+
+void DrawingSession::mouseMoved(int x, int y) {
+    mouse_.moved(x, y);
+    viewChanged();
+}
+
+void DrawingSession::mouseReleased() {
+    mouse_.released();
+    // The drag's last position is traced now, whatever the window's pace.
+    if (retracePending_) catchUp();
+}
+
+void DrawingSession::zoom(QPoint at, double factorX, double factorY) {
+    if (running_) return;
+    if (frame_.EqualUnits) factorY = factorX;
+    const ZoomedView zoomed = zoomAround(frame_, at, factorX, factorY, UnitBoxes::kMinimum,
+                                         UnitBoxes::maximumFor(frame_));
+    {
+        const Raised changing(changingView_);
+        // The boxes set the units (and repaint the frame); the origin moves as a drag moves it.
+        Countx_.setValue(zoomed.UnitX);
+        if (!frame_.EqualUnits) CountY_.setValue(zoomed.UnitY);
+        painted_.move([&] {
+            frame_.OriginX = zoomed.OriginX;
+            frame_.OriginY = zoomed.OriginY;
+        });
+    }
+    viewChanged();
+}
+
+void DrawingSession::setFollowAxes(bool follow) {
+    followAxes_ = follow;
+    viewChanged();
+}
+
+void DrawingSession::viewChanged() {
+    if (!followAxes_ || running_ || changingView_ || view() == tracedView_) return;
+    if (curves_.empty()) {
+        // Nothing to follow: the frame moved by itself, as always.
+        tracedView_ = view();
+        return;
+    }
+    const DragFlags& drag = mouse_.flags();
+    if (drag.DragOrigin || drag.DragUnitX || drag.DragUnitY) {
+        // A drag moves the view many times a frame; the window says when to catch up.
+        if (!retracePending_) {
+            retracePending_ = true;
+            host_.retraceDue();
+        }
+        return;
+    }
+    redraw();
+    paintedWhole();
+}
+
+void DrawingSession::catchUp() {
+    if (!retracePending_ || running_) return;
+    retracePending_ = false;
+    if (view() == tracedView_) return;
+    redraw();
+    paintedWhole();
+}
+
+void DrawingSession::setCurveVisible(std::size_t index, bool visible) {
+    if (running_ || index >= curves_.size() || curves_[index].visible == visible) return;
+    curves_[index].visible = visible;
+    redraw();
+    paintedWhole();
+}
+
+void DrawingSession::removeCurve(std::size_t index) {
+    if (running_ || index >= curves_.size()) return;
+    curves_.erase(curves_.begin() + static_cast<std::ptrdiff_t>(index));
+    redraw();
+    paintedWhole();
+}
+
+void DrawingSession::setCurveColor(std::size_t index, const QColor& color) {
+    if (running_ || index >= curves_.size() || curves_[index].line == color) return;
+    curves_[index].line = color;
+    redraw();
+    paintedWhole();
 }
 
 void DrawingSession::openPicture(const QImage& picture) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +47,9 @@ public:
     virtual void holdControls(bool held) = 0;
     // Part of the window image was painted; an empty rectangle stands for all of it.
     virtual void areaPainted(const QRect& rect) = 0;
+    // The curves follow the axes and a drag moved them: the window calls catchUp() once it
+    // is time to show the next picture (at most once a screen frame). By default at once.
+    virtual void retraceDue() {}
 };
 
 // Something a command found that the user must be told of. The session never shows a box
@@ -167,8 +173,27 @@ public:
 
     // The mouse on the drawing area, in its pixels.
     void mousePressed(int x, int y) { mouse_.pressed(x, y); }
-    void mouseMoved(int x, int y) { mouse_.moved(x, y); }
-    void mouseReleased() { mouse_.released(); }
+    void mouseMoved(int x, int y);
+    void mouseReleased();
+
+    // ---- The view and the list of curves ----
+
+    // Zooms by factorX and factorY around the pixel `at` (the plane's point under it stays
+    // there), within the unit boxes' limits. Both factors apply while the units are equal.
+    void zoom(QPoint at, double factorX, double factorY);
+    // "المنحنيات تتبع المحاور": from now on every change of the origin or a unit clears the
+    // area and traces every shown curve again at once. Off, only the frame moves.
+    void setFollowAxes(bool follow);
+    bool followsAxes() const { return followAxes_; }
+    // The re-trace a drag asked for through SessionHost::retraceDue, now.
+    void catchUp();
+    // The width of the next curves' lines, 1 to 3 pixels.
+    void setLineWidth(int width) { options_.lineWidth = std::clamp(width, 1, 3); }
+    // A curve of the list shown or hidden, removed, or given another colour: the area is
+    // drawn again with the list as it is then.
+    void setCurveVisible(std::size_t index, bool visible);
+    void removeCurve(std::size_t index);
+    void setCurveColor(std::size_t index, const QColor& color);
 
 private:
     // Collects the engine's boxes (or drops them, during a redraw).
@@ -195,6 +220,15 @@ private:
         SessionHost& host_;
     };
 
+    // The origin and units the curves were last traced at.
+    struct View {
+        int OriginX, OriginY, UnitX, UnitY;
+        friend bool operator==(const View&, const View&) = default;
+    };
+    View view() const { return {frame_.OriginX, frame_.OriginY, frame_.UnitX, frame_.UnitY}; }
+    // The origin or a unit may have changed: with the curves following the axes, they are
+    // traced again (during a drag, when the window says it is time).
+    void viewChanged();
     void drawChecked(const std::string& typed, bool clear, DrawReport& report);
     void mergeIntoHistory(const std::string& typed);
     void redraw();
@@ -232,6 +266,13 @@ private:
     std::vector<Curve> curves_;
     std::optional<QImage> backgroundPicture_;
     QColor backgroundColor_;
+
+    bool followAxes_ = false;
+    View tracedView_{};
+    // A change of the view waits for catchUp (a drag), or for the end of a command that makes
+    // several changes at once (a zoom).
+    bool retracePending_ = false;
+    bool changingView_ = false;
 
     bool running_ = false;
     // The area was resized while a draw command ran: redraw once it has ended.
