@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Per-evaluation cost of the formula engines, side by side with two compiled evaluators,
 // muparser and ExprTk, on the same formulas written in Latin notation, at the same values
 // spread over -24 .. 24, taken in the same order by every loop. The standard arithmetic's

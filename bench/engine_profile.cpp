@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A fixed amount of engine work for instruction-level profilers (callgrind), where the
 // benchmark's own timing loop would make the counts vary from run to run:
 //

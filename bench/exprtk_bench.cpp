@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ExprTk's side of the engine benchmark, in a translation unit of its own: its header takes
 // most of the benchmark's build time, and nothing else needs it. What ExprTk is not asked to
 // do here (strings, loops' break and return, file and vector packages) is left out of the

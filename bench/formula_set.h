@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The formulas the engine is measured on, typed in Arabic and written in Latin notation for

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up of the window to its first paint, on Qt's offscreen platform.
 //
 // BM_ProcessToFirstPaint is what a user waits for: it starts this program again as a child

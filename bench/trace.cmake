@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Whole traces with their drawing, and the window's start-up to its first paint. Each is
 # its own program, so that the engine benchmark needs no Qt and the trace benchmark no
 # widgets.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cost of a whole trace: DrawFunction with its drawing on both surfaces (window and
 // picture), at the program's default units (40 pixels) with the origin in the middle of
 // the area, one pass and two (the mirror image), at three area sizes. There is no window:

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package, made by CPack from what `cmake --install` puts under /usr. In a Release
 # build folder, `cpack -G DEB` (or `cpack` alone) writes zulvano_VERSION_ARCH.deb there;
 # `cmake --workflow --preset package` configures, builds and packages in build/package.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawing session's lesson command: a whole prepared graph at once.
 #include <algorithm>
 

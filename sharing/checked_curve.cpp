@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "sharing/checked_curve.h"
 
 #include "formula/checker.h"

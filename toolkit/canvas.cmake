@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The raster canvas: pixel-exact lines and shapes on a QImage.
 add_library(toolkit_canvas STATIC ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp)
 target_link_libraries(toolkit_canvas PUBLIC Qt6::Gui)

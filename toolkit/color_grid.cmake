@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The 16-colour grid widget.
 add_library(toolkit_colorgrid STATIC
   ${CMAKE_CURRENT_LIST_DIR}/color_grid.cpp

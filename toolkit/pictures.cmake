@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Picture files (open, save) and printing, with the settings of their dialogs.
 add_library(toolkit_pictures STATIC
   ${CMAKE_CURRENT_LIST_DIR}/bmp_check.cpp

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Application set-up, dialogs, the handler guard and the widgets the main window is built
 # from: toolkit_widgets.
 add_library(toolkit_widgets STATIC

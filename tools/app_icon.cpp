@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the program's icon into a folder laid out as the hicolor icon theme is:
 //   FOLDER/scalable/apps/ID.svg and FOLDER/NxN/apps/ID.png for every size,
 // then FOLDER/icons.stamp, which the build uses to know the set is complete.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // formula-probe: the formula engine's console, for developers and for checking.
 //
 //   formula-probe [--arithmetic=standard|legacy] [--origin-y N] [--area-height N]

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // plot-probe: runs one trace without a window and saves both drawing surfaces.
 //
 //   plot-probe --area WxH --origin X,Y --units UX,UY [--mirror] [--integer]

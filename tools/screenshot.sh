@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts the plotter on a virtual X display (Xvfb) and saves pictures of its window:
 #   OUT-about.png    the window as it opens: title picture, OK button, menu bar, credit strip
 #   OUT-working.png  after a click on the OK button: the right-hand panel and the strips

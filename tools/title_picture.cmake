@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The generator of the window's title picture. `cmake --build <dir> --target
 # regenerate-title-picture` draws window/title_picture.bmp anew (commit the result).
 add_executable(title-picture ${CMAKE_CURRENT_LIST_DIR}/title_picture.cpp)

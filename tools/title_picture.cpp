@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the title picture the window shows at start: a 616 x 492 plate in the 16 colours of
 // the colour grid, written as a 4-bit BMP.
 //

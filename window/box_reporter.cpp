@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "window/box_reporter.h"
 
 #include "toolkit/codepage.h"

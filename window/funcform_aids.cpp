@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The graph's on-screen aids, painted over the drawing area and never into the picture that
 // is saved, opened or printed: numbers on the axes, light grid lines at the numbered places,
 // and the coordinates of the point under the mouse. Each can be switched off in "خيارات";

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Building the main window: its controls, their places, captions and first states, and the
 // menu. Places are left, top, width, height in pixels within the control's parent.
 #include <QAction>

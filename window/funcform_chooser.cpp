@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The function chooser: eight radio buttons that each put a well-known function into the
 // edit line of the formula list, ready for the draw command.
 #include <QEvent>

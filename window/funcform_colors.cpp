@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Choosing the curve and background colours in the colour grid.
 #include <QLabel>
 #include <algorithm>

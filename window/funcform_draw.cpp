@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The draw command, the resize handler, the unit boxes, the tracing controls and the choice
 // of arithmetic of the main window, and the window's side of the drawing session.
 #include <QAction>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture commands of the file menu: opening a picture to draw on, saving the picture
 // without the frame, and printing it.
 #include <QFileInfo>

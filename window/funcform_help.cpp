@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The help panel: the help text over the drawing area, shown and hidden by a command on the
 // menu bar.
 #include <QAction>

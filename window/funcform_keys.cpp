@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's keyboard shortcuts and the tooltips of its controls.
 //
 // Shortcuts, beside the menu's Alt letters: Ctrl+O open, Ctrl+S save, Ctrl+P print, Ctrl+Q

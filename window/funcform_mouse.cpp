@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The mouse on the drawing area: dragging the origin and the unit ticks. Which button is
 // pressed and the modifier keys do not matter.
 #include "window/funcform_drawing.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sharing a graph from the file menu: the drawing area onto the clipboard as it is shown,
 // an export drawn as vectors from the list of curves, and lesson files that keep a prepared
 // graph (its frame, options, colours and curves) to open again.

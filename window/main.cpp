@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The plotter: one right-to-left Arabic window; the program ends when it closes. The command
 // line (sharing/command_line.h) may export a picture without a window, print the help or the
 // version, or check that the window starts (--self-test: offscreen, ended with 0 once it is

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fuzzing: builds the libFuzzer targets (preset fuzz: clang 14, ASan + UBSan), replays each
 # committed seed corpus (tests/fuzz/corpus/<name> for fuzz_<name>), then fuzzes each target
 # for FUZZ_SECONDS (default 60) with a 1 s timeout. Any crash, leak, timeout, out-of-memory

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Desktop integration: `cmake --install` of the test build into a staging folder puts the
 # program, its desktop entry, its icon (SVG and PNGs of each size) and its AppStream
 # metadata where desktop environments look for them, and the validators of the desktop

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package, as a school's technician meets it: builds it (workflow preset package: a
 # Release build without the tests, then cpack), prints what lintian says of it (an error or a
 # warning fails the step), installs it with apt, which fetches what it depends on, checks that

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes one language's manual page from the two-language source, compressed the way Debian
 # installs manual pages (gzip -9, no name or time stamp in the header):
 #   manual-page.sh LANGUAGE VERSION SOURCE OUTPUT

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Run by cpack on the staged files before it makes the package: takes the .comment and .note
 # sections out of the programs as well, as Debian's own packages have them stripped
 # (CPACK_STRIP_FILES leaves those two in).

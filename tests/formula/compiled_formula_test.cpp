@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The prepared formula must give exactly what the text reducer gives: the same bits, the
 // same boxes in the same order, the same failure.
 

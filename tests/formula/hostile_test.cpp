@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile formulas through what the draw command does with the edit line: correct, the
 // check (FindError) and, when it passes, EvaluateFormula at several values. A formula of
 // 100,000 characters, 10,000 nested brackets, every byte value and every pair of bytes:

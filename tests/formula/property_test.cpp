@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random formulas: whatever passes the checker must evaluate soundly.
 
 #include <gtest/gtest.h>

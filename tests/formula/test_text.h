@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Tests write formulas and messages in readable UTF-8 and convert them here.

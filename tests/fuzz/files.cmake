@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The readers of the files the program reads: the colour settings, the formula history and
 # the picture loader of the open command. Each reads the fuzzer's bytes from memory through
 # the program's file access (memory_files.h).

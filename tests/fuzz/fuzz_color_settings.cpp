@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the colour settings reader: the input is the content of "colors.yyy", read the way
 // the window reads it at start (readColorSettings into the colour grid). It must raise
 // nothing but the complaint about a value that is not a number, or the refusal of a file

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the formula engine. The input is "X<TAB>FORMULA" as bytes of the code page: the
 // formula goes through what the draw command does to it (correct, drop one trailing tatweel,
 // check) and is evaluated at X and at a few fixed values, by the text reducer and by the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the formula history reader: the input is the content of "func.yyy". Whatever it
 // holds, the history loads (lines ended by CR, LF or CR LF, every other byte kept), and
 // what the writer then writes reads back as the same items, each line ended by CR LF.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the lesson reader: the input is the content of a ".zulvano" file. Whatever it
 // holds, reading ends with a lesson or a reason, never both; a lesson read stays within its
 // limits, and what the writer makes of it reads back as the same lesson.

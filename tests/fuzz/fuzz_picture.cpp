@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the picture loader of the open command. The input is "EXT<LF>CONTENT": the file
 // "picture.EXT" (bmp, png, jpg, gif, ico, ppm, xpm, ... or any other extension) holding
 // CONTENT, opened with loadPicture through the program's file access. It must raise nothing

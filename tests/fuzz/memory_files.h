@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Files kept in memory, for the fuzz targets: the readers under test read the fuzzer's

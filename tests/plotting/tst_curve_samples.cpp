@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A curve's samples as data: the same columns and rows the tracer takes, and the lines its
 // pen draws through them, for formulas of both arithmetics, the mirror pass and whole parts.
 #include <QTest>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawing session without a window: its host is a recorder, its findings come back from
 // the commands, and its pictures are compared with pictures of other sessions.
 #include <QDir>

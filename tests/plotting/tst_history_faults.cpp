@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fault injection into the formula history file "func.yyy": a failure at every file
 // operation of save(), load() and merge() in turn (create, write, flush, close, rename;
 // open, read), once failing only once and once failing from then on. Each time the error

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile history files: 100,000 lines, and one line of a megabyte. The draw command's
 // round (read, add the formula, write) handles each whole, in bounded time and memory, and
 // loses nothing.

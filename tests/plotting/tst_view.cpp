@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The view: zooming around a point, and a curve's value at a column for the trace point.
 #include <QTest>
 #include <cmath>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's command line run as a process with no display: exit codes, what it prints
 // and which files it writes.
 #include <QDir>

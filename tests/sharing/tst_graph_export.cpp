@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Exports drawn as vectors from the list of curves: the SVG's polylines go through exactly
 // the tracer's samples, the PDF shows the curve where the PNG does and keeps its text as
 // text in an embedded font, and each format has the size asked for.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Lesson files: what is written reads back the same, and each kind of bad file is refused
 // with its reason, never half read.
 #include <QDir>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // An X display number nothing answers at on this machine, from `first` on: no socket of

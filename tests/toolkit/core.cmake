@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Tests of toolkit_core.
 zulvano_test(tst_text_file LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_text_file.cpp

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The loop of the fault-injection tests: a failure injected at the 1st, 2nd, 3rd, ... file

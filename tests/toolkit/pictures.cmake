@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Tests of toolkit_pictures.
 zulvano_test(tst_picture_file LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_picture_file.cpp ${CMAKE_CURRENT_LIST_DIR}/bmp_builder.h

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fault injection into every file operation of the toolkit's writers and readers, and
 # hostile files.
 zulvano_test(tst_file_faults LABEL toolkit

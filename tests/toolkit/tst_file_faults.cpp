@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fault injection into every file operation of the toolkit's writers and readers: the text
 // writer (for a file the user names and for one of the program's own), savePicture,
 // readWholeFile / readOwnFile / TextReader and loadPicture. A failure is injected

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile files at the toolkit's level: binary garbage read as a text of numbers (the colour
 // settings' reader) and as a picture of every kind Qt reads. Each ends in a value or in its
 // error, in bounded time; nothing else escapes.

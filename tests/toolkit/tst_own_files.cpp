@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's own files at the toolkit's level: readOwnFile() and the text writer for an
 // own file, with each kind of thing that may stand at the path. A regular file (or
 // nothing) is read within the limit and replaced safely; anything else is refused with

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Printing a picture: where it goes on the page, and the page a PDF printer makes of it.
 #include <QImage>
 #include <QPainter>

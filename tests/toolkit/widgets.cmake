@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Tests of toolkit_widgets.
 foreach(test tst_spin_box tst_dialogs tst_picture_view tst_simple_combo tst_formula_display)
   zulvano_test(${test} LABEL toolkit

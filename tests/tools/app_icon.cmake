@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # app-icon end to end: it writes the icon folders, which are read back and looked at.
 zulvano_test(tst_app_icon LABEL tools
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_app_icon.cpp

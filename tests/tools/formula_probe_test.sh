@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # End-to-end run of formula-probe: a fixed set of lines must give exactly the reviewed answers.
 #   formula_probe_test.sh <formula-probe> <folder of the fixtures>
 set -eu

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # plot-probe end to end: it is run as a process and its files and output are checked.
 zulvano_test(tst_plot_probe LABEL tools
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_plot_probe.cpp

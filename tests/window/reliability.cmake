@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The colour settings file under failing files and hostile content.
 zulvano_test(tst_color_settings_faults LABEL window
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_color_settings_faults.cpp

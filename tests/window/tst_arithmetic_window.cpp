@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The choice of arithmetic in the window: the menu item and the user's settings that remember
 // it, a curve worked out in the standard arithmetic, and the note line under the drawing area
 // after a trace met points where the formula has no value.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Error boxes and resizes: a box has an event loop of its own, in which the window may be
 // resized. A resize then redraws the curves already drawn, at once; it runs no draw command,
 // reads no edit line and shows no box, so answering a box never brings another one.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The colour settings file "colors.yyy" under failing files and hostile content, as the
 // window meets it: read at start, written when the window closes.
 //

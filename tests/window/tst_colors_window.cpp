@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Choosing the curve and background colours in the window's colour grid: the left button
 // picks the curve colour, any other the background colour, the indicator at the top left
 // of both surfaces shows the choice at once, and the next draw command fixes it.

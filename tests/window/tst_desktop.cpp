@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as a desktop program is used: its keyboard shortcuts and its tooltips.
 #include <QAction>
 #include <QCheckBox>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The draw command end to end through the window's widgets: the formula typed into the
 // edit line, the draw button or Enter, the curve on both surfaces, the window title, the
 // error boxes, the history file "func.yyy", and the resize handler.

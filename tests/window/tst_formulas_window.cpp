@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Formulas in the window: shown right to left wherever they appear, stored as typed, and the
 // history used from the keyboard; the about panel answers Enter and Escape.
 #include <QFile>

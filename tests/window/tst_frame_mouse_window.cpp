@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Dragging the origin and the unit ticks with the mouse on the drawing area of the window:
 // the hit zones, the cursors the window shows, clamping, the unit boxes, and that only the
 // frame follows the mouse.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window on a screen of two device pixels per logical pixel (a 200% desktop): the
 // drawing surfaces keep one pixel per logical pixel, and the drawing area shows each of
 // them as a sharp 2 x 2 block.

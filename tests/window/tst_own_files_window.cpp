@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's own files, func.yyy and colors.yyy, with something other than a good file
 // at their names: a link (to a file, to a pipe, to nothing), a pipe, a folder, a file over
 // the size limit, or a colour file that holds no numbers. For each, the window starts as it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture commands of the file menu: open, save (and save as), print.
 #include <QAction>
 #include <QBuffer>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The file menu's sharing items in the window: the picture copied to the clipboard, and a
 // lesson saved and opened again into the same curves, frame and pixels.
 #include <QAction>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A trace handles the window's input between its columns: the stop button ends it, the
 // speed box changes its pace, closing or resizing the window stops it, and nothing can
 // start a second trace or change the frame meanwhile. The traces here run at the slowest
