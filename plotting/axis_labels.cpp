@@ -85,20 +85,31 @@ std::vector<AxisLabel> yAxisLabels(const GraphFrame& frame, Digits digits) {
                   digits, [&](double v) { return frame.OriginY - int(std::lround(v * frame.UnitY)); });
 }
 
+namespace {
+
+// One pixel is 1/unit of a unit: enough decimals to tell neighbouring pixels apart.
+int pixelDecimals(int unit) {
+    return unit <= 1 ? 0 : int(std::ceil(std::log10(double(unit))));
+}
+
+// Each number is isolated left to right, so that its minus sign stays before it inside the
+// Arabic text.
+QString isolated(const QString& number) {
+    return QChar(0x2066) + number + QChar(0x2069);
+}
+
+}  // namespace
+
 QString coordinatesText(const GraphFrame& frame, QPoint pixel, Digits digits) {
-    // One pixel is 1/unit of a unit: enough decimals to tell neighbouring pixels apart.
-    const auto decimals = [](int unit) {
-        return unit <= 1 ? 0 : int(std::ceil(std::log10(double(unit))));
-    };
-    // Each number is isolated left to right, so that its minus sign stays before it inside
-    // the Arabic text.
-    const auto isolated = [](const QString& number) {
-        return QChar(0x2066) + number + QChar(0x2069);
-    };
-    return QStringLiteral("س = ") +
-           isolated(numberText(xAt(frame, pixel.x()), decimals(frame.UnitX), digits)) +
-           QStringLiteral("  ع = ") +
-           isolated(numberText(yAt(frame, pixel.y()), decimals(frame.UnitY), digits));
+    return pointText(frame, xAt(frame, pixel.x()), yAt(frame, pixel.y()), digits);
+}
+
+QString pointText(const GraphFrame& frame, double x, std::optional<double> y, Digits digits) {
+    const QString xText =
+        QStringLiteral("س = ") + isolated(numberText(x, pixelDecimals(frame.UnitX), digits));
+    if (!y) return xText + QStringLiteral("  ع غير معرّفة");
+    return xText + QStringLiteral("  ع = ") +
+           isolated(numberText(*y, pixelDecimals(frame.UnitY), digits));
 }
 
 }  // namespace plotting

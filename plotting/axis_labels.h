@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "plotting/frame.h"
@@ -48,5 +49,8 @@ double yAt(const GraphFrame& frame, int pixelY);
 // "س = …  ع = …" for the pixel, rounded to what one pixel can tell at these units; each
 // number is a left-to-right isolate (U+2066 .. U+2069) inside the right-to-left text.
 QString coordinatesText(const GraphFrame& frame, QPoint pixel, Digits digits);
+
+// The same for a curve's point at x: its value y, or "غير معرّفة" where it has none.
+QString pointText(const GraphFrame& frame, double x, std::optional<double> y, Digits digits);
 
 }  // namespace plotting

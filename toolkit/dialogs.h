@@ -2,10 +2,13 @@
 
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <optional>
 
+class QAction;
+class QMenu;
 class QPrinter;
 class QWidget;
 
@@ -48,6 +51,9 @@ public:
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     // Lets the user choose and set up the printer; false when the user cancels.
     virtual bool choosePrinter(QPrinter& printer) = 0;
+    // Pops a context menu up at a point of the screen and returns the action chosen, or
+    // nullptr when the menu was closed without one.
+    virtual QAction* popUpMenu(QMenu& menu, QPoint globalPos) = 0;
 };
 
 // The error message dialog: caption "خطأ", the error icon, the text, OK or OK and Cancel.

@@ -2,8 +2,10 @@
 
 #include "toolkit/picture_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace toolkit {
@@ -66,6 +68,23 @@ void PictureView::mouseMoveEvent(QMouseEvent* event) {
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(event->button(), event->modifiers(), pixelAt(event));
+}
+
+void PictureView::wheelEvent(QWheelEvent* event) {
+    if (wheelTurned) {
+        wheelTurned(event);
+        event->accept();
+        return;
+    }
+    QWidget::wheelEvent(event);
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    if (keyPressed && keyPressed(event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace toolkit

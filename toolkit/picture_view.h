@@ -34,6 +34,10 @@ public:
 
     // Painted over both images, on the screen only: aids that are no part of the picture.
     std::function<void(QPainter&)> paintAids;
+    // The wheel turned over the view (the window zooms with it).
+    std::function<void(QWheelEvent*)> wheelTurned;
+    // A key pressed while the view has the focus: the hook returns true when it took it.
+    std::function<bool(QKeyEvent*)> keyPressed;
 
 signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -45,6 +49,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const QImage* picture_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -61,6 +62,10 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest& request) {
 bool QtDialogs::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, parent_);
     return dialog.exec() == QDialog::Accepted;
+}
+
+QAction* QtDialogs::popUpMenu(QMenu& menu, QPoint globalPos) {
+    return menu.exec(globalPos);
 }
 
 }  // namespace toolkit

@@ -22,6 +22,7 @@ public:
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     bool choosePrinter(QPrinter& printer) override;
+    QAction* popUpMenu(QMenu& menu, QPoint globalPos) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "plotting/axis_labels.h"
 #include "plotting/frame.h"
 #include "toolkit/codepage.h"
 #include "toolkit/handler_guard.h"
@@ -18,6 +20,10 @@
 #include "window/box_reporter.h"
 
 class QAction;
+class QFontMetrics;
+class QKeyEvent;
+class QTimer;
+class QWheelEvent;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -292,6 +298,39 @@ private:
     void aidsMouseAt(std::optional<QPoint> pixel);
     void paintAids(QPainter& painter);
     std::optional<QPoint> aidsMouse_;
+
+    // The live view (funcform_view.cpp): zooming with the wheel and the keys, the curves
+    // following the axes, the line width, the legend of the curves and the trace point.
+    void buildViewItems(QMenu* menu);
+    void wheelOnArea(QWheelEvent* event);
+    bool keyOnArea(QKeyEvent* event);
+    // Zooms around a pixel of the area; zooming one axis alone unticks "نظامية س=ع" first.
+    void zoomAt(QPoint at, double factorX, double factorY);
+    void zoomAtCentre(double factor);
+    // A press on the legend: selects the curve (a right click opens its menu). False when
+    // the press was elsewhere.
+    bool legendPressed(Qt::MouseButton button, QPoint pos);
+    void showCurveMenu(std::size_t index, QPoint pos);
+    void paintLegend(QPainter& painter, const QFontMetrics& metrics);
+    void paintTracePoint(QPainter& painter, const QFontMetrics& metrics, plotting::Digits digits);
+    // The curve the trace point follows: the one chosen in the legend, else the last drawn.
+    std::optional<std::size_t> tracedCurve() const;
+    // A drag moved the curves' axes: they are traced again at the next screen frame.
+    void scheduleCatchUp();
+    QAction* ZoomInM = nullptr;
+    QAction* ZoomOutM = nullptr;
+    QAction* FollowAxesM = nullptr;
+    QMenu* LineWidthMenu = nullptr;
+    QAction* LegendM = nullptr;
+    QAction* TracePointM = nullptr;
+    std::optional<std::size_t> selectedCurve_;
+    // The column of the trace point: the mouse's, or where Left and Right moved it.
+    std::optional<int> traceColumn_;
+    // The legend's rows as last painted, for the mouse.
+    std::vector<std::pair<QRect, std::size_t>> legendRows_;
+    QTimer* catchUpTimer_ = nullptr;
+    // The wheel's turn not yet made into a zoom step (fine-grained wheels and touch pads).
+    int wheelRest_ = 0;
 
     // The function chooser and the help panel.
     void connectFunctionButtons();

@@ -55,7 +55,7 @@ void TFuncForm::buildAidItems(QMenu* menu) {
 void TFuncForm::aidsMouseAt(std::optional<QPoint> pixel) {
     if (pixel == aidsMouse_) return;
     aidsMouse_ = pixel;
-    if (CoordinatesM->isChecked()) funcimg1->update();
+    if (CoordinatesM->isChecked() || TracePointM->isChecked()) funcimg1->update();
 }
 
 // Nothing is shown before the first draw: the title picture has no axes to number.
@@ -96,6 +96,9 @@ void TFuncForm::paintAids(QPainter& painter) {
             painter.drawText(QRect(at, size), Qt::AlignCenter | Qt::TextForceLeftToRight, y.text);
         }
     }
+
+    paintLegend(painter, metrics);
+    paintTracePoint(painter, metrics, digits);
 
     if (CoordinatesM->isChecked() && aidsMouse_) {
         const QString text = plotting::coordinatesText(frame, *aidsMouse_, digits);

@@ -240,6 +240,7 @@ void TFuncForm::buildMenu() {
     ResetAxesM = makeAction(N1, "ResetAxesM", "إعادة المحاور");
     N1->addSeparator();
     buildAidItems(N1);
+    buildViewItems(N1);
     N1->addSeparator();
     HolFuncM = makeAction(N1, "HolFuncM", "&حول البرنامج");
 

@@ -102,10 +102,15 @@ void TFuncForm::Host::holdControls(bool held) {
                                         f.N3->menuAction(), f.N1->menuAction(), f.HelpM});
 }
 
+void TFuncForm::Host::retraceDue() {
+    form_.scheduleCatchUp();
+}
+
 void TFuncForm::Host::areaPainted(const QRect& rect) {
     // The aids follow the frame, which any painting may have moved: with one of them shown,
     // the whole area is painted again (Qt merges the requests until it paints).
-    const bool aidsShown = form_.AxisNumbersM->isChecked() || form_.GridLinesM->isChecked();
+    const bool aidsShown = form_.AxisNumbersM->isChecked() || form_.GridLinesM->isChecked() ||
+                           form_.LegendM->isChecked() || form_.TracePointM->isChecked();
     if (rect.isEmpty() || aidsShown) {
         form_.funcimg1->update();
     } else {
@@ -225,6 +230,11 @@ void TFuncForm::DrawBtnClick() {
         colorst->hide();
     }
     showTraceNote(report.note);
+    if (report.drawn) {
+        // The trace point goes to the new curve, under the mouse.
+        selectedCurve_.reset();
+        traceColumn_.reset();
+    }
     // The boxes come once the command has returned, so that nothing (a resize, say) runs in
     // the middle of it from a box's event loop.
     showFindings(report.findings);

@@ -51,6 +51,7 @@ public:
                      const std::optional<std::string>& editLine) override;
     void holdControls(bool held) override;
     void areaPainted(const QRect& rect) override;
+    void retraceDue() override;
 
     // Watches funcimg1 (its size decides the window image's; the mouse leaving it brings
     // back the arrow) and the window (closing it stops a trace).

@@ -3,6 +3,7 @@
 #include "window/user_settings.h"
 
 #include <QSettings>
+#include <algorithm>
 #include <QString>
 
 namespace window {
@@ -67,6 +68,17 @@ bool UserSettings::aid(const char* name, bool fallback) const {
 
 void UserSettings::setAid(const char* name, bool shown) {
     QSettings().setValue(aidKey(name), QLatin1String(shown ? "true" : "false"));
+}
+
+int UserSettings::lineWidth() const {
+    const QString value = QSettings().value(QStringLiteral("lineWidth")).toString();
+    if (value == QLatin1String("2")) return 2;
+    if (value == QLatin1String("3")) return 3;
+    return 1;
+}
+
+void UserSettings::setLineWidth(int width) {
+    QSettings().setValue(QStringLiteral("lineWidth"), QString::number(std::clamp(width, 1, 3)));
 }
 
 }  // namespace window

@@ -19,6 +19,7 @@ inline constexpr char SettingsOrganization[] = "zulvano";
 //     arithmetic        "standard", "legacy"   standard
 //     printActualSize   "true", "false"        false (the picture fills the page)
 //     aids/<name>       "true", "false"        as the caller says (the graph's on-screen aids)
+//     lineWidth         "1", "2", "3"          1 (the curves' lines, in pixels)
 //
 // A value this version does not know (a damaged or hand-edited file) reads as the default.
 // A choice that cannot be written is simply not remembered: the program works on with it.
@@ -33,6 +34,9 @@ public:
     // Whether an on-screen aid of the graph (numbers on the axes, grid lines...) is shown.
     bool aid(const char* name, bool fallback) const;
     void setAid(const char* name, bool shown);
+    // The width of the curves' lines, 1 to 3 pixels.
+    int lineWidth() const;
+    void setLineWidth(int width);
 };
 
 }  // namespace window

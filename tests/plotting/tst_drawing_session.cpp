@@ -11,6 +11,7 @@
 
 #include "formula/notation.h"
 #include "plotting/drawing_session.h"
+#include "plotting/view_zoom.h"
 #include "scene.h"
 
 using namespace std::chrono_literals;
@@ -43,8 +44,10 @@ public:
     }
     void holdControls(bool held) override { holds.push_back(held); }
     void areaPainted(const QRect&) override {}
+    void retraceDue() override { ++retracesDue; }
 
     int inputs = 0;
+    int retracesDue = 0;
     std::function<void()> onInput;
     std::chrono::steady_clock::time_point clock;
     std::vector<bool> stopButton;
@@ -118,6 +121,11 @@ private slots:
     void colorsGoIntoTheNextClearingDraw();
     void savedPictureHasNoFrame_data();
     void savedPictureHasNoFrame();
+    void curvesFollowADragLikeAFreshDraw();
+    void curvesFollowAZoomLikeAFreshDraw();
+    void withoutFollowingOnlyTheFrameMoves();
+    void hiddenRemovedAndRecolouredCurves();
+    void thickLinesAndThinFrame();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -378,6 +386,140 @@ void TestDrawingSession::savedPictureHasNoFrame() {
     QCOMPARE(s.savedPicture(), reference.savedPicture());
     // Saving puts the frame back as it was.
     QCOMPARE(s.session.picture(), shown);
+}
+
+namespace {
+
+// A session drawing the curves of `formulas` (the first clears) at the frame it has then.
+void drawAll(Session& s, const std::vector<const char*>& formulas) {
+    bool clear = true;
+    for (const char* typed : formulas) {
+        QVERIFY(s.draw(typed, clear).drawn);
+        clear = false;
+    }
+}
+
+}  // namespace
+
+// With the curves following the axes, a drag of the origin re-traces them when the window
+// says it is time (not at each move), and the release shows exactly what a fresh draw at the
+// new frame shows.
+void TestDrawingSession::curvesFollowADragLikeAFreshDraw() {
+    const std::vector<const char*> formulas{"س^2", "جـا(س)", "1\\س"};
+    Session s;
+    drawAll(s, formulas);
+    s.session.setFollowAxes(true);
+    const QImage before = s.pictureArea();
+    const plotting::GraphFrame& frame = s.session.frame();
+    s.session.mousePressed(frame.OriginX, frame.OriginY);
+    s.session.mouseMoved(150, 100);
+    s.session.mouseMoved(130, 90);
+    QCOMPARE(s.host.retracesDue, 1);  // asked once for the moves between two pictures
+    QCOMPARE(frame.OriginX, 130);
+    s.session.catchUp();
+    const QImage caughtUp = s.pictureArea();
+    QVERIFY(caughtUp != before);
+    s.session.mouseMoved(120, 80);
+    s.session.mouseReleased();  // the last position is traced at once
+    QCOMPARE(s.host.retracesDue, 2);
+
+    Session fresh;
+    fresh.session.mousePressed(fresh.session.frame().OriginX, fresh.session.frame().OriginY);
+    fresh.session.mouseMoved(120, 80);
+    fresh.session.mouseReleased();
+    drawAll(fresh, formulas);
+    QCOMPARE(s.pictureArea(), fresh.pictureArea());
+    QCOMPARE(s.shownArea(), fresh.shownArea());
+}
+
+// A zoom moves both units and the origin in one command: the curves are traced once, at the
+// new frame, as a fresh draw there traces them.
+void TestDrawingSession::curvesFollowAZoomLikeAFreshDraw() {
+    const std::vector<const char*> formulas{"س^3-س", "|||(س)-1"};
+    Session s;
+    drawAll(s, formulas);
+    s.session.setFollowAxes(true);
+    s.session.zoom(QPoint(260, 120), plotting::kZoomStep, plotting::kZoomStep);
+    const plotting::GraphFrame zoomed = s.session.frame();
+    QCOMPARE(zoomed.UnitX, 50);
+    QCOMPARE(zoomed.UnitY, 50);
+    QCOMPARE(s.host.retracesDue, 0);
+
+    Session fresh;
+    fresh.session.unitXBox().setValue(50);
+    fresh.session.mousePressed(fresh.session.frame().OriginX, fresh.session.frame().OriginY);
+    fresh.session.mouseMoved(zoomed.OriginX, zoomed.OriginY);
+    fresh.session.mouseReleased();
+    QCOMPARE(fresh.session.frame().OriginX, zoomed.OriginX);
+    drawAll(fresh, formulas);
+    QCOMPARE(s.pictureArea(), fresh.pictureArea());
+}
+
+// Unticked (as the program starts), a drag or a zoom moves the frame alone and the curves
+// stay where they were drawn.
+void TestDrawingSession::withoutFollowingOnlyTheFrameMoves() {
+    Session s;
+    drawAll(s, {"س^2"});
+    QVERIFY(!s.session.followsAxes());
+    const QImage saved = s.savedPicture();
+    s.session.zoom(QPoint(100, 100), plotting::kZoomStep, plotting::kZoomStep);
+    const plotting::GraphFrame& frame = s.session.frame();
+    s.session.mousePressed(frame.OriginX, frame.OriginY);
+    s.session.mouseMoved(90, 200);
+    s.session.mouseReleased();
+    QCOMPARE(s.host.retracesDue, 0);
+    QCOMPARE(s.savedPicture(), saved);
+}
+
+// Hiding, removing and recolouring a curve of the list draws the area again as the list
+// then is; a hidden curve stays in the list.
+void TestDrawingSession::hiddenRemovedAndRecolouredCurves() {
+    Session s;
+    drawAll(s, {"س", "س^2", "جتا(س)"});
+    s.session.setCurveVisible(1, false);
+    QCOMPARE(s.session.curves().size(), std::size_t{3});
+    Session two;
+    drawAll(two, {"س", "جتا(س)"});
+    QCOMPARE(s.pictureArea(), two.pictureArea());
+
+    s.session.removeCurve(1);
+    QCOMPARE(s.session.curves().size(), std::size_t{2});
+    QCOMPARE(s.pictureArea(), two.pictureArea());
+
+    // The first curve (y = x) is red now, at x = 2 say; the other keeps its colour.
+    s.session.setCurveColor(0, Qt::red);
+    const plotting::GraphFrame& frame = s.session.frame();
+    QCOMPARE(s.session.curves()[0].line, QColor(Qt::red));
+    QCOMPARE(s.session.picture().pixel(frame.OriginX + 2 * frame.UnitX, frame.OriginY - 2 * frame.UnitY),
+             QColor(Qt::red).rgb());
+    QCOMPARE(s.session.picture().pixel(frame.OriginX, frame.OriginY - frame.UnitY),
+             s.session.curves()[1].line.rgb());
+}
+
+// A curve drawn 3 pixels wide covers the rows above and below its line; the frame's axes
+// stay one pixel wide.
+void TestDrawingSession::thickLinesAndThinFrame() {
+    Session thin;
+    drawAll(thin, {"1"});
+    Session thick;
+    thick.session.setLineWidth(3);
+    drawAll(thick, {"1"});
+    const plotting::GraphFrame& frame = thick.session.frame();
+    const int row = frame.OriginY - frame.UnitY;  // y = 1
+    const QRgb line = frame.LineColor.rgb();
+    const QRgb back = frame.BackColor.rgb();
+    for (int dy : {-1, 1}) {
+        QCOMPARE(thin.session.picture().pixel(60, row + dy), back);
+        QCOMPARE(thick.session.picture().pixel(60, row + dy), line);
+    }
+    QCOMPARE(thick.session.curves().front().width, 3);
+    // The x axis is one row: the rows beside it away from any curve keep the background.
+    QCOMPARE(thick.session.picture().pixel(60, frame.OriginY - 2), back);
+    QCOMPARE(thick.session.picture().pixel(60, frame.OriginY + 2), back);
+    // The redraw of a resize keeps each curve's width.
+    thick.session.setLineWidth(1);
+    thick.session.resizeArea(kArea, true);
+    QCOMPARE(thick.session.picture().pixel(60, row + 1), line);
 }
 
 QTEST_MAIN(TestDrawingSession)

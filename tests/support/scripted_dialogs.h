@@ -2,7 +2,9 @@
 
 #pragma once
 
+#include <QAction>
 #include <QList>
+#include <QMenu>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -41,10 +43,21 @@ public:
         return chosen;
     }
 
+    // The action of the menu (or of its submenus) named by the next answer, after onMenu
+    // has done what the user might do in the menu (click a colour of a grid in it, say).
+    QAction* popUpMenu(QMenu& menu, QPoint) override {
+        ++menuRequests;
+        if (onMenu) onMenu(menu);
+        const QString name = take(menuAnswers, QString());
+        if (name.isEmpty()) return nullptr;
+        return menu.findChild<QAction*>(name);
+    }
+
     QList<MessageRequest> messages;
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
     int printerRequests = 0;
+    int menuRequests = 0;
 
     std::deque<DialogResult> messageAnswers;
     std::function<void(const MessageRequest&)> onMessage;
@@ -52,6 +65,8 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> printerAnswers;
     std::function<void(QPrinter&)> setUpPrinter;
+    std::deque<QString> menuAnswers;
+    std::function<void(QMenu&)> onMenu;
 
 private:
     template <typename T>
