@@ -302,6 +302,7 @@ private:
     // The live view (funcform_view.cpp): zooming with the wheel and the keys, the curves
     // following the axes, the line width, the legend of the curves and the trace point.
     void buildViewItems(QMenu* menu);
+    void buildCurveItems(QMenu* menu);
     void wheelOnArea(QWheelEvent* event);
     bool keyOnArea(QKeyEvent* event);
     // Zooms around a pixel of the area; zooming one axis alone unticks "نظامية س=ع" first.

@@ -238,9 +238,10 @@ void TFuncForm::buildMenu() {
     PrintActualSizeM->setCheckable(true);
     PrintActualSizeM->setChecked(UserSettings().printActualSize());
     ResetAxesM = makeAction(N1, "ResetAxesM", "إعادة المحاور");
+    buildViewItems(N1);
     N1->addSeparator();
     buildAidItems(N1);
-    buildViewItems(N1);
+    buildCurveItems(N1);
     N1->addSeparator();
     HolFuncM = makeAction(N1, "HolFuncM", "&حول البرنامج");
 

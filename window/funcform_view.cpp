@@ -69,6 +69,38 @@ void TFuncForm::buildViewItems(QMenu* menu) {
         funcimg1->update();
     });
 
+    catchUpTimer_ = new QTimer(this);
+    catchUpTimer_->setSingleShot(true);
+    // About one screen frame: a drag is drawn at most this often, its last position always.
+    catchUpTimer_->setInterval(16);
+    connect(catchUpTimer_, &QTimer::timeout, this, [this] {
+        guard_.run([&] { session_->catchUp(); });
+    });
+
+    funcimg1->setFocusPolicy(Qt::StrongFocus);
+    funcimg1->wheelTurned = [this](QWheelEvent* event) { guard_.run([&] { wheelOnArea(event); }); };
+    funcimg1->keyPressed = [this](QKeyEvent* event) {
+        bool taken = false;
+        guard_.run([&] { taken = keyOnArea(event); });
+        return taken;
+    };
+}
+
+void TFuncForm::buildCurveItems(QMenu* menu) {
+    const auto aid = [&](const char* name, const char* caption, const char* setting) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setProperty("aid", QLatin1String(setting));
+        action->setChecked(UserSettings().aid(setting, true));
+        connect(action, &QAction::toggled, this, [this, setting](bool shown) {
+            UserSettings().setAid(setting, shown);
+            funcimg1->update();
+        });
+        return action;
+    };
+    LegendM = aid("LegendM", "دليل المنحنيات", LegendAid);
+    TracePointM = aid("TracePointM", "نقطة التتبع على المنحنى", TracePointAid);
     LineWidthMenu = menu->addMenu(QStringLiteral("سمك الخط"));
     LineWidthMenu->setObjectName(QStringLiteral("LineWidthMenu"));
     LineWidthMenu->menuAction()->setObjectName(QStringLiteral("LineWidthMenu"));
@@ -86,37 +118,6 @@ void TFuncForm::buildViewItems(QMenu* menu) {
             session_->setLineWidth(width);
         });
     }
-
-    const auto aid = [&](const char* name, const char* caption, const char* setting) {
-        QAction* action = menu->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QLatin1String(name));
-        action->setCheckable(true);
-        action->setProperty("aid", QLatin1String(setting));
-        action->setChecked(UserSettings().aid(setting, true));
-        connect(action, &QAction::toggled, this, [this, setting](bool shown) {
-            UserSettings().setAid(setting, shown);
-            funcimg1->update();
-        });
-        return action;
-    };
-    LegendM = aid("LegendM", "دليل المنحنيات", LegendAid);
-    TracePointM = aid("TracePointM", "نقطة التتبع على المنحنى", TracePointAid);
-
-    catchUpTimer_ = new QTimer(this);
-    catchUpTimer_->setSingleShot(true);
-    // About one screen frame: a drag is drawn at most this often, its last position always.
-    catchUpTimer_->setInterval(16);
-    connect(catchUpTimer_, &QTimer::timeout, this, [this] {
-        guard_.run([&] { session_->catchUp(); });
-    });
-
-    funcimg1->setFocusPolicy(Qt::StrongFocus);
-    funcimg1->wheelTurned = [this](QWheelEvent* event) { guard_.run([&] { wheelOnArea(event); }); };
-    funcimg1->keyPressed = [this](QKeyEvent* event) {
-        bool taken = false;
-        guard_.run([&] { taken = keyOnArea(event); });
-        return taken;
-    };
 }
 
 void TFuncForm::scheduleCatchUp() {

@@ -396,6 +396,12 @@ void TestFuncForm::menu_data() {
     QTest::newRow("GridLinesM") << "GridLinesM" << "N1" << "خطوط الشبكة" << "";
     QTest::newRow("ArabicDigitsM") << "ArabicDigitsM" << "N1" << "الأرقام ٠ ١ ٢" << "";
     QTest::newRow("CoordinatesM") << "CoordinatesM" << "N1" << "الإحداثيات تحت الفأرة" << "";
+    QTest::newRow("ZoomInM") << "ZoomInM" << "N1" << "تكبير" << "Ctrl++";
+    QTest::newRow("ZoomOutM") << "ZoomOutM" << "N1" << "تصغير" << "Ctrl+-";
+    QTest::newRow("FollowAxesM") << "FollowAxesM" << "N1" << "المنحنيات تتبع المحاور" << "";
+    QTest::newRow("LegendM") << "LegendM" << "N1" << "دليل المنحنيات" << "";
+    QTest::newRow("TracePointM") << "TracePointM" << "N1" << "نقطة التتبع على المنحنى" << "";
+    QTest::newRow("LineWidthMenu") << "LineWidthMenu" << "N1" << "سمك الخط" << "";
     QTest::newRow("HolFuncM") << "HolFuncM"
                               << "N1"
                               << "&حول البرنامج"
@@ -439,8 +445,10 @@ void TestFuncForm::menu() {
                           "CopyPictureM", "ExportM",    "",               "SaveLessonM",
                           "OpenLessonM", "RecentLessonsM", "N5",          "ExitM"}
             : QStringList{"ColorM",        "LegacyArithmeticM", "PrintActualSizeM",
-                          "ResetAxesM",    "",                  "AxisNumbersM",
+                          "ResetAxesM",    "ZoomInM",           "ZoomOutM",
+                          "FollowAxesM",   "",                  "AxisNumbersM",
                           "GridLinesM",    "ArabicDigitsM",     "CoordinatesM",
+                          "LegendM",       "TracePointM",       "LineWidthMenu",
                           "",
                           "HolFuncM"};
     QCOMPARE(order, expected);

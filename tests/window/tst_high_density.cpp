@@ -58,7 +58,7 @@ void TestHighDensity::drawingAreaShowsSharpBlocks() {
     FormFixture f;
     drawnWindow(f);
     // The on-screen aids off: the area shows the surface alone.
-    for (const char* aid : {"AxisNumbersM", "GridLinesM", "CoordinatesM"}) {
+    for (const char* aid : {"AxisNumbersM", "GridLinesM", "CoordinatesM", "LegendM", "TracePointM"}) {
         f.find<QAction>(aid)->trigger();
         QVERIFY(!f.find<QAction>(aid)->isChecked());
     }
