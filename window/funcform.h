@@ -160,6 +160,13 @@ public:
     // columns, and nothing may start another trace or change the frame meanwhile.
     bool drawCommandRunning() const;
 
+    // The live view (funcform_view.cpp). The curve the trace point follows: the one chosen
+    // in the legend, else the last drawn. The column it stands at, when Left or Right moved
+    // it rather than the mouse. Where the legend shows a curve (empty when it does not).
+    std::optional<std::size_t> tracedCurve() const;
+    std::optional<int> traceColumn() const { return traceColumn_; }
+    QRect legendRow(std::size_t index) const;
+
     // The window's side of the drawing session (funcform_drawing.h).
     class Host;
 
@@ -314,8 +321,6 @@ private:
     void showCurveMenu(std::size_t index, QPoint pos);
     void paintLegend(QPainter& painter, const QFontMetrics& metrics);
     void paintTracePoint(QPainter& painter, const QFontMetrics& metrics, plotting::Digits digits);
-    // The curve the trace point follows: the one chosen in the legend, else the last drawn.
-    std::optional<std::size_t> tracedCurve() const;
     // A drag moved the curves' axes: they are traced again at the next screen frame.
     void scheduleCatchUp();
     QAction* ZoomInM = nullptr;

@@ -184,6 +184,13 @@ std::optional<std::size_t> TFuncForm::tracedCurve() const {
     return curves.size() - 1;
 }
 
+QRect TFuncForm::legendRow(std::size_t index) const {
+    for (const auto& [row, shown] : legendRows_) {
+        if (shown == index) return row;
+    }
+    return {};
+}
+
 bool TFuncForm::legendPressed(Qt::MouseButton button, QPoint pos) {
     if (!LegendM->isChecked() || flags_.FirstResize) return false;
     for (const auto& [row, index] : legendRows_) {
