@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidgetAction>
+#include <algorithm>
 #include <cmath>
 
 #include "plotting/curve_value.h"
@@ -220,7 +221,6 @@ void TFuncForm::showCurveMenu(std::size_t index, QPoint pos) {
     auto* gridAction = new QWidgetAction(colors);
     auto* grid = new toolkit::ColorGrid;
     grid->setObjectName(QStringLiteral("CurveColorGrid"));
-    grid->setFixedSize(160, 40);
     gridAction->setDefaultWidget(grid);
     colors->addAction(gridAction);
     std::optional<QColor> picked;
@@ -251,8 +251,12 @@ void TFuncForm::paintLegend(QPainter& painter, const QFontMetrics& metrics) {
     int textWidth = 0;
     for (const plotting::Curve& curve : curves) {
         texts.push_back(toolkit::displayFormula(toolkit::fromCodePage(curve.typed)));
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(texts.back()));
+        // The marks that keep a formula right to left have no advance of their own, but the
+        // shaped text may reach past its advance (a mirrored bracket): room for both.
+        textWidth = std::max({textWidth, metrics.horizontalAdvance(texts.back()),
+                              metrics.boundingRect(texts.back()).width()});
     }
+    textWidth += 4;
     const int rowHeight = metrics.height() + 4;
     const int width = kSampleWidth + 3 * kLegendMargin + textWidth;
     const int height = rowHeight * int(curves.size()) + kLegendMargin;
@@ -273,7 +277,7 @@ void TFuncForm::paintLegend(QPainter& painter, const QFontMetrics& metrics) {
         painter.setPen(curves[i].visible ? QColor(Qt::black) : QColor(150, 150, 150));
         const QRect text(row.left() + kLegendMargin, row.top(),
                          row.width() - kSampleWidth - 3 * kLegendMargin, row.height());
-        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, texts[i]);
+        painter.drawText(text, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, texts[i]);
     }
 }
 
