@@ -63,6 +63,16 @@ case "$shown" in
 esac
 [ -z "$(ls -A "$work")" ] || fail "the installed program wrote files where it ran: $(ls -A "$work")"
 
+# A worksheet figure from the command line, with no display: a PNG of the asked size.
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+  "$program" --export figure.png --size 320x240 --formula 'جـا(س)') ||
+  fail "zulvano --export failed"
+case "$(file -b "$work/figure.png")" in
+  "PNG image data, 320 x 240,"*) echo "50-package: zulvano --export: $(file -b "$work/figure.png")" ;;
+  *) fail "zulvano --export wrote $(file -b "$work/figure.png")" ;;
+esac
+rm -f "$work/figure.png"
+
 # man finds both pages where it looks: the English one, and the Arabic one for Arabic.
 if command -v man >/dev/null; then
   page=$(man -w zulvano) && [ "$page" = /usr/share/man/man1/zulvano.1.gz ] ||
