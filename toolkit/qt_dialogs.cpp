@@ -5,6 +5,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "toolkit/export_size_dialog.h"
+
 namespace toolkit {
 
 namespace {
@@ -59,6 +61,12 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest& request) {
 bool QtDialogs::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, parent_);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<ExportSizeChoice> QtDialogs::chooseExportSize(const ExportSizeRequest& request) {
+    ExportSizeDialog dialog(request, parent_);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.choice();
 }
 
 }  // namespace toolkit

@@ -20,6 +20,7 @@ public:
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     bool choosePrinter(QPrinter& printer) override;
+    std::optional<ExportSizeChoice> chooseExportSize(const ExportSizeRequest& request) override;
 
 private:
     QPointer<QWidget> parent_;

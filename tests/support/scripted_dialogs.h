@@ -16,7 +16,8 @@ namespace toolkit {
 // printer chosen" when the queue is empty). Nothing blocks. While a message is shown,
 // onMessage (if set) does what the user might do meanwhile, such as freeing a folder before
 // answering "try again". When a printer is chosen, setUpPrinter (if set) does to it what
-// the user would do in the print dialog, such as printing to a PDF file.
+// the user would do in the print dialog, such as printing to a PDF file. An export's size
+// question is answered with the area's own size when its queue is empty.
 class ScriptedDialogs : public Dialogs {
 public:
     DialogResult showMessage(const MessageRequest& request) override {
@@ -38,11 +39,16 @@ public:
         if (chosen && setUpPrinter) setUpPrinter(printer);
         return chosen;
     }
+    std::optional<ExportSizeChoice> chooseExportSize(const ExportSizeRequest& request) override {
+        exportSizeRequests.append(request);
+        return take(exportSizeAnswers, std::optional<ExportSizeChoice>(ExportSizeChoice{}));
+    }
 
     QList<MessageRequest> messages;
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
     int printerRequests = 0;
+    QList<ExportSizeRequest> exportSizeRequests;
 
     std::deque<DialogResult> messageAnswers;
     std::function<void(const MessageRequest&)> onMessage;
@@ -50,6 +56,7 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> printerAnswers;
     std::function<void(QPrinter&)> setUpPrinter;
+    std::deque<std::optional<ExportSizeChoice>> exportSizeAnswers;
 
 private:
     template <typename T>
