@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
 
 #include "sharing/checked_curve.h"
