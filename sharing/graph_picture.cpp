@@ -233,7 +233,7 @@ QByteArray pdfOf(const GraphScene& scene, std::optional<double> paperWidthCm) {
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
     QPainter painter(&pdf);
-    if (!painter.isActive()) throw toolkit::ToolkitError(QStringLiteral("PDF"));
+    if (!painter.isActive()) throw toolkit::ToolkitError(QStringLiteral("تعذّر إنشاء صفحة PDF"));
     const double scale = pdf.width() / width;
     painter.scale(scale, scale);
     paintGraph(painter, scene);
@@ -247,6 +247,11 @@ QImage pngImageOf(const GraphScene& scene, std::optional<int> pixelWidth) {
     QImage image(static_cast<int>(std::lround(width * scale)),
                  std::max(1, static_cast<int>(std::lround(height * scale))),
                  QImage::Format_RGB32);
+    // Qt gives a null image when it cannot have the memory; painting on it would write an
+    // empty file.
+    if (image.isNull()) {
+        throw toolkit::ToolkitError(QStringLiteral("لا تكفي الذاكرة لصورة بهذا الحجم"));
+    }
     image.fill(scene.frame.BackColor);
     QPainter painter(&image);
     painter.scale(scale, scale);
@@ -256,6 +261,19 @@ QImage pngImageOf(const GraphScene& scene, std::optional<int> pixelWidth) {
 }
 
 QByteArray exportBytes(const GraphScene& scene, ExportFormat format, const ExportSize& size) {
+    // Written so that a width that is not a number is refused too.
+    if (size.paperWidthCm && !(*size.paperWidthCm >= kMinimumPaperWidthCm &&
+                               *size.paperWidthCm <= kMaximumPaperWidthCm)) {
+        throw toolkit::ToolkitError(QStringLiteral("عرض الورقة بين %1 و%2 سم")
+                                        .arg(kMinimumPaperWidthCm)
+                                        .arg(kMaximumPaperWidthCm));
+    }
+    if (size.pixelWidth &&
+        (*size.pixelWidth < kMinimumPixelWidth || *size.pixelWidth > kMaximumPixelWidth)) {
+        throw toolkit::ToolkitError(QStringLiteral("عرض الصورة بين %1 و%2 نقطة")
+                                        .arg(kMinimumPixelWidth)
+                                        .arg(kMaximumPixelWidth));
+    }
     switch (format) {
         case ExportFormat::Svg:
             return svgOf(scene);

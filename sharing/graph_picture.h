@@ -66,7 +66,7 @@ inline constexpr int kMaximumPixelWidth = 8000;
 QByteArray svgOf(const GraphScene& scene);
 QByteArray pdfOf(const GraphScene& scene, std::optional<double> paperWidthCm = std::nullopt);
 QImage pngImageOf(const GraphScene& scene, std::optional<int> pixelWidth = std::nullopt);
-// The file's bytes in a format.
+// The file's bytes in a format. A width outside the limits above raises toolkit::ToolkitError.
 QByteArray exportBytes(const GraphScene& scene, ExportFormat format, const ExportSize& size);
 
 // Writes an export through the safe writer: the file is replaced only when every byte is

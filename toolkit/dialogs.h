@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -36,6 +37,28 @@ struct FileRequest {
     QString initialFolder;
 };
 
+// What the width of an export is measured in: a page's paper width in centimetres (at 300
+// dots an inch), or a picture's width in pixels.
+enum class ExportWidthUnit { Centimetres, Pixels };
+
+// The size question of an export, asked once its file is chosen: the drawing area's own
+// size, or a width of the unit between minimum and maximum, the height following in
+// proportion to the area.
+struct ExportSizeRequest {
+    ExportWidthUnit unit = ExportWidthUnit::Pixels;
+    QSize areaSize;
+    // The width the dialog proposes, and whether it comes chosen rather than the area's size.
+    double width = 0;
+    bool widthChosen = false;
+    double minimum = 0;
+    double maximum = 0;
+};
+
+// The answer: the area's own size (no width), or the width chosen.
+struct ExportSizeChoice {
+    std::optional<double> width;
+};
+
 // The modal boxes and dialogs the program shows. The application answers them through
 // Qt's own dialogs (QtDialogs); tests answer them with ScriptedDialogs
 // (tests/support/scripted_dialogs.h), which records what was asked and never blocks.
@@ -54,6 +77,8 @@ public:
     // Pops a context menu up at a point of the screen and returns the action chosen, or
     // nullptr when the menu was closed without one.
     virtual QAction* popUpMenu(QMenu& menu, QPoint globalPos) = 0;
+    // How large an export is to be; nothing when the user cancels.
+    virtual std::optional<ExportSizeChoice> chooseExportSize(const ExportSizeRequest& request) = 0;
 };
 
 // The error message dialog: caption "خطأ", the error icon, the text, OK or OK and Cancel.

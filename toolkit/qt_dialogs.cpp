@@ -8,6 +8,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "toolkit/export_size_dialog.h"
+
 namespace toolkit {
 
 namespace {
@@ -66,6 +68,12 @@ bool QtDialogs::choosePrinter(QPrinter& printer) {
 
 QAction* QtDialogs::popUpMenu(QMenu& menu, QPoint globalPos) {
     return menu.exec(globalPos);
+}
+
+std::optional<ExportSizeChoice> QtDialogs::chooseExportSize(const ExportSizeRequest& request) {
+    ExportSizeDialog dialog(request, parent_);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.choice();
 }
 
 }  // namespace toolkit

@@ -23,6 +23,7 @@ public:
     std::optional<QString> saveFile(const FileRequest& request) override;
     bool choosePrinter(QPrinter& printer) override;
     QAction* popUpMenu(QMenu& menu, QPoint globalPos) override;
+    std::optional<ExportSizeChoice> chooseExportSize(const ExportSizeRequest& request) override;
 
 private:
     QPointer<QWidget> parent_;

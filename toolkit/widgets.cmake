@@ -7,6 +7,8 @@ add_library(toolkit_widgets STATIC
   ${CMAKE_CURRENT_LIST_DIR}/application.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/export_size_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/export_size_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/handler_guard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/handler_guard.h
   ${CMAKE_CURRENT_LIST_DIR}/picture_view.cpp

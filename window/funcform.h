@@ -42,6 +42,8 @@ struct Finding;
 }  // namespace plotting
 
 namespace sharing {
+enum class ExportFormat;
+struct ExportSize;
 struct GraphScene;
 struct Lesson;
 }  // namespace sharing
@@ -349,6 +351,7 @@ private:
     void buildSharingItems();
     void copyPicture();
     void exportGraph();
+    std::optional<sharing::ExportSize> chooseExportSize(sharing::ExportFormat format);
     void saveLesson();
     // Opens a lesson file; with no path, the user chooses one.
     void openLesson(const QString& path);
@@ -356,6 +359,15 @@ private:
     sharing::GraphScene graphScene() const;
     QMenu* recentLessonsMenu_ = nullptr;
     QString exportName_;
+    // The size last chosen for a PDF and for a PNG export, proposed again next time: at
+    // first 16 cm (an A4 page less its margins) and 1920 pixels (a wide slide), with the
+    // area's own size chosen.
+    struct ChosenExportSize {
+        double width;
+        bool widthChosen = false;
+    };
+    ChosenExportSize pdfSize_{16.0};
+    ChosenExportSize pngSize_{1920.0};
 
 public:
     // The command line's lesson to open and formulas to draw, once the window is shown.

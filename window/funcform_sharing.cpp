@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
 
 #include "sharing/checked_curve.h"
@@ -142,8 +143,49 @@ void TFuncForm::exportGraph() {
         path += QStringLiteral(".svg");
         format = sharing::ExportFormat::Svg;
     }
-    // At the area's size: one SVG unit or PNG pixel a pixel of the area.
-    sharing::writeExport(path, sharing::exportBytes(graphScene(), *format, {}));
+    // An SVG is always at the area's size, one user unit a pixel of the area: it scales
+    // without loss anyway. A PDF or PNG asks how large it is to be.
+    std::optional<sharing::ExportSize> size = sharing::ExportSize{};
+    if (*format != sharing::ExportFormat::Svg) size = chooseExportSize(*format);
+    if (!size) return;
+    sharing::writeExport(path, sharing::exportBytes(graphScene(), *format, *size));
+}
+
+// Asks the size of a PDF or PNG export; nothing when the user cancels.
+std::optional<sharing::ExportSize> TFuncForm::chooseExportSize(sharing::ExportFormat format) {
+    const plotting::GraphFrame& frame = session_->frame();
+    const QSize area(std::max(1, frame.AreaWidth), std::max(1, frame.AreaHeight));
+    const bool pdf = format == sharing::ExportFormat::Pdf;
+    ChosenExportSize& last = pdf ? pdfSize_ : pngSize_;
+    toolkit::ExportSizeRequest request;
+    request.unit = pdf ? toolkit::ExportWidthUnit::Centimetres : toolkit::ExportWidthUnit::Pixels;
+    request.areaSize = area;
+    if (pdf) {
+        request.minimum = sharing::kMinimumPaperWidthCm;
+        request.maximum = sharing::kMaximumPaperWidthCm;
+    } else {
+        // The height follows the width, and is held to the same largest size.
+        request.minimum = sharing::kMinimumPixelWidth;
+        request.maximum = std::max<double>(
+            request.minimum, std::min<double>(sharing::kMaximumPixelWidth,
+                                              std::floor(double(sharing::kMaximumPixelWidth) *
+                                                         area.width() / area.height())));
+    }
+    request.width = std::clamp(last.width, request.minimum, request.maximum);
+    request.widthChosen = last.widthChosen;
+
+    const std::optional<toolkit::ExportSizeChoice> choice = dialogs_.chooseExportSize(request);
+    if (!choice) return std::nullopt;
+    last.widthChosen = choice->width.has_value();
+    sharing::ExportSize size;
+    if (!choice->width) return size;  // the area's own size
+    last.width = std::clamp(*choice->width, request.minimum, request.maximum);
+    if (pdf) {
+        size.paperWidthCm = last.width;
+    } else {
+        size.pixelWidth = static_cast<int>(std::lround(last.width));
+    }
+    return size;
 }
 
 void TFuncForm::saveLesson() {

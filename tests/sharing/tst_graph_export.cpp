@@ -157,6 +157,8 @@ private slots:
     void svgTextIsArabicText();
     void pdfShowsTheCurveWherePngDoes();
     void sizes();
+    void sizesOutsideTheLimitsAreRefused_data();
+    void sizesOutsideTheLimitsAreRefused();
     void failedWriteLeavesTheOldFile();
 };
 
@@ -293,6 +295,35 @@ void TestGraphExport::sizes() {
     QCOMPARE(png.size(), QSize(800, 600));
     QCOMPARE(sharing::exportFormatOf(QStringLiteral("a.SVG")), std::optional(sharing::ExportFormat::Svg));
     QCOMPARE(sharing::exportFormatOf(QStringLiteral("a.bmp")), std::nullopt);
+}
+
+void TestGraphExport::sizesOutsideTheLimitsAreRefused_data() {
+    QTest::addColumn<int>("format");  // 1 PDF, 2 PNG
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("paper at the smallest") << 1 << sharing::kMinimumPaperWidthCm << false;
+    QTest::newRow("paper too narrow") << 1 << 1.9 << true;
+    QTest::newRow("paper too wide") << 1 << 100.5 << true;
+    QTest::newRow("paper not a number") << 1 << std::nan("") << true;
+    QTest::newRow("picture at the smallest") << 2 << double(sharing::kMinimumPixelWidth) << false;
+    QTest::newRow("picture too narrow") << 2 << 15.0 << true;
+    QTest::newRow("picture too wide") << 2 << 8001.0 << true;
+}
+
+void TestGraphExport::sizesOutsideTheLimitsAreRefused() {
+    QFETCH(int, format);
+    QFETCH(double, width);
+    QFETCH(bool, refused);
+    const sharing::GraphScene scene = worksheetScene("س");
+    sharing::ExportSize size;
+    if (format == 1) size.paperWidthCm = width;
+    if (format == 2) size.pixelWidth = static_cast<int>(width);
+    const auto kind = format == 1 ? sharing::ExportFormat::Pdf : sharing::ExportFormat::Png;
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(toolkit::ToolkitError, sharing::exportBytes(scene, kind, size));
+    } else {
+        QVERIFY(!sharing::exportBytes(scene, kind, size).isEmpty());
+    }
 }
 
 // The safe writer: a missing folder or a folder standing where the file should be raises,

@@ -20,7 +20,8 @@ namespace toolkit {
 // printer chosen" when the queue is empty). Nothing blocks. While a message is shown,
 // onMessage (if set) does what the user might do meanwhile, such as freeing a folder before
 // answering "try again". When a printer is chosen, setUpPrinter (if set) does to it what
-// the user would do in the print dialog, such as printing to a PDF file.
+// the user would do in the print dialog, such as printing to a PDF file. An export's size
+// question is answered with the area's own size when its queue is empty.
 class ScriptedDialogs : public Dialogs {
 public:
     DialogResult showMessage(const MessageRequest& request) override {
@@ -42,6 +43,10 @@ public:
         if (chosen && setUpPrinter) setUpPrinter(printer);
         return chosen;
     }
+    std::optional<ExportSizeChoice> chooseExportSize(const ExportSizeRequest& request) override {
+        exportSizeRequests.append(request);
+        return take(exportSizeAnswers, std::optional<ExportSizeChoice>(ExportSizeChoice{}));
+    }
 
     // The action of the menu (or of its submenus) named by the next answer, after onMenu
     // has done what the user might do in the menu (click a colour of a grid in it, say).
@@ -58,6 +63,7 @@ public:
     QList<FileRequest> saveRequests;
     int printerRequests = 0;
     int menuRequests = 0;
+    QList<ExportSizeRequest> exportSizeRequests;
 
     std::deque<DialogResult> messageAnswers;
     std::function<void(const MessageRequest&)> onMessage;
@@ -67,6 +73,7 @@ public:
     std::function<void(QPrinter&)> setUpPrinter;
     std::deque<QString> menuAnswers;
     std::function<void(QMenu&)> onMenu;
+    std::deque<std::optional<ExportSizeChoice>> exportSizeAnswers;
 
 private:
     template <typename T>

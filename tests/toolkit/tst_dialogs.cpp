@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +19,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "toolkit/application.h"
 #include "toolkit/error.h"
+#include "toolkit/export_size_dialog.h"
 #include "toolkit/handler_guard.h"
 #include "toolkit/qt_dialogs.h"
 
@@ -34,6 +39,8 @@ private slots:
     void guardLetsTheProgramGoOn();
     void errorMessageDialog();
     void qtMessageBoxIsArabicAndAnswers();
+    void exportSizeDialogAnswers_data();
+    void exportSizeDialogAnswers();
     void filterInQtForm_data();
     void filterInQtForm();
 };
@@ -263,6 +270,95 @@ void TestDialogs::qtMessageBoxIsArabicAndAnswers() {
         button.remove(u'&');
         QVERIFY2(!button.isEmpty() && button.front().script() == QChar::Script_Arabic,
                  qPrintable(button));
+    }
+}
+
+using SizeAnswer = std::optional<ExportSizeChoice>;
+
+void TestDialogs::exportSizeDialogAnswers_data() {
+    QTest::addColumn<int>("unit");  // 0 centimetres, 1 pixels
+    QTest::addColumn<bool>("widthChosen");
+    // What the user does: "ok", "width" (chooses a width, 12.5 cm or 1000 pixels, and OK), "area"
+    // (chooses the area's size and OK), "cancel".
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<double>("answered");  // -1 for the area's size, 0 for cancelled
+    // The height the dialog shows for the width it holds when answered.
+    QTest::addColumn<QString>("height");
+    QTest::newRow("pixels, the area's size as proposed") << 1 << false << "ok" << -1.0 << "1200";
+    QTest::newRow("pixels, a width") << 1 << false << "width" << 1000.0 << "750";
+    QTest::newRow("centimetres, the width proposed") << 0 << true << "ok" << 16.0 << "12.0";
+    QTest::newRow("centimetres, a width") << 0 << false << "width" << 12.5 << "9.4";
+    QTest::newRow("centimetres, the area after a width") << 0 << true << "area" << -1.0 << "12.0";
+    QTest::newRow("cancelled") << 1 << true << "cancel" << 0.0 << "1200";
+}
+
+// The dialog over an area of 400 x 300: its Arabic texts, the width's limits and the height
+// that follows it, and the answer for each way of closing it.
+void TestDialogs::exportSizeDialogAnswers() {
+    QFETCH(int, unit);
+    QFETCH(bool, widthChosen);
+    QFETCH(QString, action);
+    QFETCH(double, answered);
+    QFETCH(QString, height);
+    ExportSizeRequest request;
+    request.unit = unit == 0 ? ExportWidthUnit::Centimetres : ExportWidthUnit::Pixels;
+    request.areaSize = QSize(400, 300);
+    request.width = unit == 0 ? 16.0 : 1600.0;
+    request.widthChosen = widthChosen;
+    request.minimum = unit == 0 ? 2.0 : 16.0;
+    request.maximum = unit == 0 ? 100.0 : 8000.0;
+
+    QtDialogs dialogs;
+    QStringList texts;
+    QString shownHeight;
+    bool boxEnabledWithArea = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ExportSizeDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* area = dialog->findChild<QRadioButton*>(QStringLiteral("AreaSizeChoice"));
+        auto* width = dialog->findChild<QRadioButton*>(QStringLiteral("WidthChoice"));
+        auto* box = dialog->findChild<QDoubleSpinBox*>(QStringLiteral("WidthBox"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("HeightLabel"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!area || !width || !box || !label || !buttons) return;
+        texts << dialog->windowTitle() << area->text() << width->text() << label->text();
+        QCOMPARE(box->minimum(), request.minimum);
+        QCOMPARE(box->maximum(), request.maximum);
+        QCOMPARE(width->isChecked(), widthChosen);
+        if (action == QLatin1String("width")) {
+            QTest::mouseClick(width, Qt::LeftButton);
+            box->setValue(unit == 0 ? 12.5 : 1000.0);
+        } else if (action == QLatin1String("area")) {
+            QTest::mouseClick(area, Qt::LeftButton);
+        }
+        boxEnabledWithArea = area->isChecked() && box->isEnabled();
+        shownHeight = label->text();
+        QTest::mouseClick(
+            buttons->button(action == QLatin1String("cancel") ? QDialogButtonBox::Cancel
+                                                              : QDialogButtonBox::Ok),
+            Qt::LeftButton);
+    });
+    const SizeAnswer answer = dialogs.chooseExportSize(request);
+    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts[0], QStringLiteral("تصدير"));
+    for (const QString& text : texts) {
+        QVERIFY2(!text.isEmpty() && text.front().script() == QChar::Script_Arabic,
+                 qPrintable(text));
+    }
+    // The area's size is named in the caption of its choice.
+    QVERIFY2(texts[1].contains(QLatin1String("400")) && texts[1].contains(QLatin1String("300")),
+             qPrintable(texts[1]));
+    QVERIFY(!boxEnabledWithArea);
+    QVERIFY2(shownHeight.contains(QLatin1Char(' ') + height + QLatin1Char(' ')),
+             qPrintable(shownHeight));
+    if (answered == 0.0) {
+        QCOMPARE(answer, std::nullopt);
+    } else if (answered < 0) {
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->width, std::nullopt);
+    } else {
+        QVERIFY(answer.has_value());
+        QCOMPARE(answer->width, std::optional(answered));
     }
 }
 
