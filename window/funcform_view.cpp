@@ -206,13 +206,14 @@ bool TFuncForm::legendPressed(Qt::MouseButton button, QPoint pos) {
 
 void TFuncForm::showCurveMenu(std::size_t index, QPoint pos) {
     if (session_->running() || index >= session_->curves().size()) return;
-    const plotting::Curve& curve = session_->curves()[index];
+    // The menu runs an event loop: what it needs of the curve is read before.
+    const bool visible = session_->curves()[index].visible;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("CurveMenu"));
     QAction* shown = menu.addAction(QStringLiteral("ظاهر"));
     shown->setObjectName(QStringLiteral("CurveShownM"));
     shown->setCheckable(true);
-    shown->setChecked(curve.visible);
+    shown->setChecked(visible);
     QAction* remove = menu.addAction(QStringLiteral("حذف"));
     remove->setObjectName(QStringLiteral("CurveRemoveM"));
     QMenu* colors = menu.addMenu(QStringLiteral("اللون"));
@@ -231,7 +232,7 @@ void TFuncForm::showCurveMenu(std::size_t index, QPoint pos) {
 
     QAction* chosen = dialogs_.popUpMenu(menu, pos);
     if (chosen == shown) {
-        session_->setCurveVisible(index, !curve.visible);
+        session_->setCurveVisible(index, !visible);
     } else if (chosen == remove) {
         session_->removeCurve(index);
         if (selectedCurve_ == index) selectedCurve_.reset();
