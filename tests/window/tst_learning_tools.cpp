@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cmath>
 
 #include "drawing_fixture.h"
 #include "plotting/value_table.h"
@@ -27,6 +28,7 @@ private slots:
     void tableOfTheDrawnCurve();
     void copyAndSave();
     void firstArithmeticPointsAreMarkedAsStandard();
+    void marksOverTheAreaNamedUnderTheMouse();
 };
 
 namespace {
@@ -37,6 +39,20 @@ window::ValueTablePanel* drawAndOpen(FormFixture& f, const QString& formula) {
     drawing::pressDraw(f);
     f.find<QAction>("TableM")->trigger();
     return f.form->findChild<window::ValueTablePanel*>(QStringLiteral("ValueTablePanel"));
+}
+
+// Pixels of the area's image in the rectangle that are near white: the marks and their
+// labels are filled white, the curve, the axes and the background are yellow and blue.
+int whitish(const QImage& image, const QRect& rect) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (!image.rect().contains(x, y)) continue;
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) ++count;
+        }
+    }
+    return count;
 }
 
 QStringList column(QTableWidget* table, int which) {
@@ -158,6 +174,39 @@ void TestLearningTools::firstArithmeticPointsAreMarkedAsStandard() {
     QCOMPARE(points->count(), 5);
     QCOMPARE(points->item(0)->text(), QStringLiteral("محسوبة بالحساب العادي لا بالحساب القديم"));
     QVERIFY(points->item(1)->text().contains(QStringLiteral("-1.414214")));
+}
+
+// "النقاط الخاصة" marks the roots of the curve on the area; with the mouse over one, its
+// coordinates show beside it.
+void TestLearningTools::marksOverTheAreaNamedUnderTheMouse() {
+    FormFixture f(formula::Arithmetic::Standard);
+    drawing::openWorkingWindow(f);
+    if (QTest::currentTestFailed()) return;
+    drawing::typeFormula(f, QStringLiteral("س^2-2"));
+    drawing::pressDraw(f);
+    // Only the marks: the other aids that follow the mouse are off.
+    f.find<QAction>("TracePointM")->trigger();
+    f.find<QAction>("CoordinatesM")->trigger();
+    toolkit::PictureView* area = drawing::pictureView(f);
+    const plotting::GraphFrame& frame = f.form->frame();
+    const QPoint root(frame.OriginX + int(std::lround(std::sqrt(2.0) * frame.UnitX)), frame.OriginY);
+    const QRect around(root - QPoint(4, 4), QSize(9, 9));
+    const QRect below(root.x() - 60, root.y() + 12, 120, 12);
+    QVERIFY(f.find<QAction>("SpecialPointsM")->isChecked());
+
+    QTest::mouseMove(area, QPoint(5, 5));
+    const QImage marked = area->grab().toImage();
+    QVERIFY2(whitish(marked, around) > 10, qPrintable(QString::number(whitish(marked, around))));
+    QCOMPARE(whitish(marked, below), 0);
+
+    QTest::mouseMove(area, root + QPoint(2, -1));
+    const QImage named = area->grab().toImage();
+    QVERIFY2(whitish(named, below) > 300, qPrintable(QString::number(whitish(named, below))));
+
+    f.find<QAction>("SpecialPointsM")->trigger();
+    const QImage plain = area->grab().toImage();
+    QCOMPARE(whitish(plain, around), 0);
+    QCOMPARE(whitish(plain, below), 0);
 }
 
 QTEST_MAIN(TestLearningTools)
