@@ -352,6 +352,7 @@ private:
     QAction* TableM = nullptr;
     QAction* SpecialPointsM = nullptr;
     ValueTablePanel* tablePanel_ = nullptr;
+    bool tablePanelPlaced_ = false;  // placed beside the window when first shown
     QString tableKey_;   // what the panel shows, as viewKey() said it
     QString pointsKey_;  // what markedPoints_ are of
     std::vector<plotting::SpecialPoint> markedPoints_;

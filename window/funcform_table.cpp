@@ -10,7 +10,9 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "plotting/drawing_session.h"
@@ -52,6 +54,24 @@ void TFuncForm::buildTableItems(QMenu* menu) {
     tablePanel_->hide();
     connect(TableM, &QAction::triggered, this, [this](bool shown) {
         guard_.run([&] {
+            // The first time, the panel floats beside the window, left of it where the
+            // screen has room (else right of it), so that the drawing area keeps its size and what it shows; a
+            // double click on its title docks it.
+            if (shown && !tablePanelPlaced_) {
+                tablePanelPlaced_ = true;
+                tablePanel_->setFloating(true);
+                const int width = std::max(tablePanel_->sizeHint().width(), 220);
+                QRect place(frameGeometry().left() - width, geometry().top(), width, height());
+                if (const QScreen* screen = this->screen()) {
+                    const QRect room = screen->availableGeometry();
+                    // No room on the left: on the right, if there is room there.
+                    if (place.left() < room.left() && frameGeometry().right() + width <= room.right())
+                        place.moveLeft(frameGeometry().right() + 1);
+                    place.moveLeft(std::clamp(place.left(), room.left(), std::max(room.left(), room.right() - width)));
+                    place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() - place.height())));
+                }
+                tablePanel_->setGeometry(place);
+            }
             tablePanel_->setVisible(shown);
             if (shown) {
                 tableKey_.clear();

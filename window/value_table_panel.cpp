@@ -128,14 +128,18 @@ plotting::TableRange ValueTablePanel::range() const {
 }
 
 void ValueTablePanel::resetRange() {
+    userRange_ = false;
+    applyVisibleRange();
+    refill();
+}
+
+void ValueTablePanel::applyVisibleRange() {
     const plotting::TableRange range = plotting::defaultTableRange(frame_);
     filling_ = true;
     fromBox_->setValue(range.from);
     toBox_->setValue(range.to);
     stepBox_->setValue(range.step);
     filling_ = false;
-    rangeSet_ = true;
-    refill();
 }
 
 void ValueTablePanel::showCurves(const std::vector<plotting::Curve>& curves,
@@ -151,16 +155,14 @@ void ValueTablePanel::showCurves(const std::vector<plotting::Curve>& curves,
         curveBox_->addItem(toolkit::displayFormula(toolkit::fromCodePage(curve.typed)));
     if (chosen_ && *chosen_ < curves_.size()) curveBox_->setCurrentIndex(int(*chosen_));
     filling_ = false;
-    if (!rangeSet_) {
-        resetRange();
-        return;
-    }
+    // Until the user sets a range of their own, the table follows what the area shows.
+    if (!userRange_) applyVisibleRange();
     refill();
 }
 
 void ValueTablePanel::rangeEdited() {
     if (filling_) return;
-    rangeSet_ = true;
+    userRange_ = true;
     refill();
 }
 

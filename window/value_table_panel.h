@@ -36,7 +36,8 @@ public:
     // digits; the table and the special points follow at once.
     void showCurves(const std::vector<plotting::Curve>& curves, std::optional<std::size_t> chosen,
                     const plotting::GraphFrame& frame, plotting::Digits digits);
-    // From, to and step back to the visible x range in unit steps.
+    // From, to and step back to the visible x range in unit steps, which they follow until
+    // the user edits them.
     void resetRange();
 
     const std::vector<plotting::TableRow>& rows() const { return rows_; }
@@ -52,6 +53,7 @@ public:
 private:
     void refill();
     void rangeEdited();
+    void applyVisibleRange();
 
     QComboBox* curveBox_ = nullptr;
     QDoubleSpinBox* fromBox_ = nullptr;
@@ -69,7 +71,7 @@ private:
     plotting::Digits digits_ = plotting::Digits::European;
     std::vector<plotting::TableRow> rows_;
     bool filling_ = false;
-    bool rangeSet_ = false;
+    bool userRange_ = false;  // from, to or step edited since the last resetRange()
 };
 
 // One special point as the list says it: what it is and its coordinates.

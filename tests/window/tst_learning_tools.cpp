@@ -67,9 +67,15 @@ void TestLearningTools::tableOfTheDrawnCurve() {
     FormFixture f(formula::Arithmetic::Standard);
     drawing::openWorkingWindow(f);
     if (QTest::currentTestFailed()) return;
-    window::ValueTablePanel* panel = drawAndOpen(f, QStringLiteral("س^2-2"));
+    drawing::typeFormula(f, QStringLiteral("س^2-2"));
+    drawing::pressDraw(f);
+    const QSize areaBefore = drawing::pictureView(f)->size();
+    f.find<QAction>("TableM")->trigger();
+    auto* panel = f.form->findChild<window::ValueTablePanel*>(QStringLiteral("ValueTablePanel"));
     QVERIFY(panel);
     QVERIFY(panel->isVisible());
+    // The panel floats beside the window: the drawing area keeps its size.
+    QTRY_COMPARE(drawing::pictureView(f)->size(), areaBefore);
     QVERIFY(f.find<QAction>("TableM")->isChecked());
     auto* table = f.find<QTableWidget>("ValueTable");
     const plotting::GraphFrame& frame = f.form->frame();
