@@ -61,4 +61,29 @@ CurvePoint CurveValues::at(int column) {
     return point;
 }
 
+std::optional<double> CurveValues::valueAt(double x) {
+    std::optional<double> value;
+    if (curve_.arithmetic == formula::Arithmetic::Standard) {
+        const formula::standard::Value result = prepared_->standard.evaluate(x);
+        if (!result.defined()) return value;
+        value = result.value;
+    } else {
+        try {
+            formula::EvalContext context{prepared_->quiet,
+                                         formula::FrameRows{frame_.OriginY, frame_.AreaHeight}};
+            const std::size_t boxes = prepared_->quiet.boxes.size();
+            value = static_cast<double>(
+                prepared_->legacy.evaluate(formula::StoredReal::fromDouble(x), context).extended());
+            // The first version carries on after a division by zero with a stand-in value
+            // and a box; there the curve has no value.
+            if (prepared_->quiet.boxes.size() != boxes) return std::nullopt;
+        } catch (const formula::EvaluationError&) {
+            return value;
+        }
+    }
+    if (!std::isfinite(*value)) return std::nullopt;
+    if (curve_.integerPart) value = std::floor(*value);
+    return value;
+}
+
 }  // namespace plotting

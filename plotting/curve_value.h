@@ -31,6 +31,11 @@ public:
 
     CurvePoint at(int column);
 
+    // The curve's value at any x (not only a column's), by its own arithmetic; empty where
+    // it has none (in the first version's arithmetic, also where it divides by zero). With
+    // the whole part ("صحيح"), the whole part of the value.
+    std::optional<double> valueAt(double x);
+
 private:
     struct Prepared;
     const Curve curve_;

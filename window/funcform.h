@@ -13,6 +13,7 @@
 
 #include "plotting/axis_labels.h"
 #include "plotting/frame.h"
+#include "plotting/special_points.h"
 #include "toolkit/codepage.h"
 #include "toolkit/handler_guard.h"
 #include "toolkit/picture_dialogs.h"
@@ -59,6 +60,7 @@ class SpinBox;
 namespace window {
 
 struct PanelsShown;
+class ValueTablePanel;
 
 // The window's own flags.
 struct WindowFlags {
@@ -339,6 +341,23 @@ private:
     QTimer* catchUpTimer_ = nullptr;
     // The wheel's turn not yet made into a zoom step (fine-grained wheels and touch pads).
     int wheelRest_ = 0;
+
+    // The learning tools (funcform_table.cpp): the panel "جدول القيم" and the special
+    // points of the curve the trace point follows, marked over the area.
+    void buildTableItems(QMenu* menu);
+    void syncTablePanel();
+    void saveTable();
+    void paintSpecialPoints(QPainter& painter, const QFontMetrics& metrics, plotting::Digits digits);
+    const std::vector<plotting::SpecialPoint>& currentSpecialPoints();
+    QString viewKey(plotting::Digits digits) const;
+    plotting::Digits shownDigits() const;
+    QAction* TableM = nullptr;
+    QAction* SpecialPointsM = nullptr;
+    ValueTablePanel* tablePanel_ = nullptr;
+    bool tablePanelPlaced_ = false;  // placed beside the window when first shown
+    QString tableKey_;   // what the panel shows, as viewKey() said it
+    QString pointsKey_;  // what markedPoints_ are of
+    std::vector<plotting::SpecialPoint> markedPoints_;
 
     // The function chooser and the help panel.
     void connectFunctionButtons();

@@ -55,7 +55,8 @@ void TFuncForm::buildAidItems(QMenu* menu) {
 void TFuncForm::aidsMouseAt(std::optional<QPoint> pixel) {
     if (pixel == aidsMouse_) return;
     aidsMouse_ = pixel;
-    if (CoordinatesM->isChecked() || TracePointM->isChecked()) funcimg1->update();
+    if (CoordinatesM->isChecked() || TracePointM->isChecked() || SpecialPointsM->isChecked())
+        funcimg1->update();
 }
 
 // Nothing is shown before the first draw: the title picture has no axes to number.
@@ -98,6 +99,7 @@ void TFuncForm::paintAids(QPainter& painter) {
     }
 
     paintLegend(painter, metrics);
+    paintSpecialPoints(painter, metrics, digits);
     paintTracePoint(painter, metrics, digits);
 
     if (CoordinatesM->isChecked() && aidsMouse_) {

@@ -242,6 +242,7 @@ void TFuncForm::buildMenu() {
     N1->addSeparator();
     buildAidItems(N1);
     buildCurveItems(N1);
+    buildTableItems(N1);
     N1->addSeparator();
     HolFuncM = makeAction(N1, "HolFuncM", "&حول البرنامج");
 

@@ -402,6 +402,8 @@ void TestFuncForm::menu_data() {
     QTest::newRow("LegendM") << "LegendM" << "N1" << "دليل المنحنيات" << "";
     QTest::newRow("TracePointM") << "TracePointM" << "N1" << "نقطة التتبع على المنحنى" << "";
     QTest::newRow("LineWidthMenu") << "LineWidthMenu" << "N1" << "سمك الخط" << "";
+    QTest::newRow("TableM") << "TableM" << "N1" << "جدول القيم" << "F4";
+    QTest::newRow("SpecialPointsM") << "SpecialPointsM" << "N1" << "النقاط الخاصة" << "";
     QTest::newRow("HolFuncM") << "HolFuncM"
                               << "N1"
                               << "&حول البرنامج"
@@ -449,6 +451,7 @@ void TestFuncForm::menu() {
                           "FollowAxesM",   "",                  "AxisNumbersM",
                           "GridLinesM",    "ArabicDigitsM",     "CoordinatesM",
                           "LegendM",       "TracePointM",       "LineWidthMenu",
+                          "TableM",        "SpecialPointsM",
                           "",
                           "HolFuncM"};
     QCOMPARE(order, expected);

@@ -58,7 +58,8 @@ void TestHighDensity::drawingAreaShowsSharpBlocks() {
     FormFixture f;
     drawnWindow(f);
     // The on-screen aids off: the area shows the surface alone.
-    for (const char* aid : {"AxisNumbersM", "GridLinesM", "CoordinatesM", "LegendM", "TracePointM"}) {
+    for (const char* aid :
+         {"AxisNumbersM", "GridLinesM", "CoordinatesM", "LegendM", "TracePointM", "SpecialPointsM"}) {
         f.find<QAction>(aid)->trigger();
         QVERIFY(!f.find<QAction>(aid)->isChecked());
     }

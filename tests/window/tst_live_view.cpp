@@ -32,7 +32,8 @@ private slots:
 
 namespace {
 
-const char* const kAids[] = {"AxisNumbersM", "GridLinesM", "CoordinatesM", "LegendM", "TracePointM"};
+const char* const kAids[] = {"AxisNumbersM", "GridLinesM", "CoordinatesM", "LegendM", "TracePointM",
+                             "SpecialPointsM"};
 
 // Three curves on the area: the first clears it, the next two are added.
 void drawThree(FormFixture& f) {
