@@ -333,8 +333,10 @@ void TFuncForm::startWith(const QString& lesson, const QStringList& formulas) {
             state.unitX = frame.UnitX;
             state.unitY = frame.UnitY;
             state.equalUnits = frame.EqualUnits;
-            state.lineColor = std::clamp(funcColorBtn->ForegroundIndex(), 0, 15);
-            state.backColor = std::clamp(funcColorBtn->BackgroundIndex(), 0, 15);
+            // The colours the area has now (the grid's marks are only a choice until a
+            // clearing draw takes them).
+            state.lineColor = cellOf(frame.LineColor);
+            state.backColor = cellOf(frame.BackColor);
             state.clear = session_->options().ClearBeforeDraw;
             state.mirror = session_->options().DrawCounterpart;
             state.whole = session_->options().IntegerPartOnly;

@@ -181,8 +181,10 @@ void ValueTablePanel::refill() {
         table_->setRowCount(int(rows_.size()));
         const plotting::TableRange shown = range();
         for (int i = 0; i < int(rows_.size()); ++i) {
-            auto* x = new QTableWidgetItem(plotting::tableXText(rows_[i].x, shown, digits_));
-            auto* y = new QTableWidgetItem(plotting::tableYText(rows_[i].y, digits_));
+            // Each number isolated left to right, so that its minus sign stays before it in
+            // the right-to-left table.
+            auto* x = new QTableWidgetItem(isolated(plotting::tableXText(rows_[i].x, shown, digits_)));
+            auto* y = new QTableWidgetItem(isolated(plotting::tableYText(rows_[i].y, digits_)));
             x->setTextAlignment(Qt::AlignCenter);
             y->setTextAlignment(Qt::AlignCenter);
             table_->setItem(i, 0, x);

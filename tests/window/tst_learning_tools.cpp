@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "drawing_fixture.h"
+#include "tests/support/visual_order.h"
 #include "plotting/value_table.h"
 #include "window/value_table_panel.h"
 
@@ -55,9 +56,17 @@ int whitish(const QImage& image, const QRect& rect) {
     return count;
 }
 
+// A cell as it reads on the screen, left to right.
+QString shown(QTableWidget* table, int row, int which) {
+    return test::visualOrder(table->item(row, which)->text(), table->font());
+}
+
+// The cells' texts without the isolates that keep their numbers left to right.
 QStringList column(QTableWidget* table, int which) {
     QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row) texts << table->item(row, which)->text();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        texts << table->item(row, which)->text().remove(QChar(0x2066)).remove(QChar(0x2069));
+    }
     return texts;
 }
 
@@ -89,9 +98,11 @@ void TestLearningTools::tableOfTheDrawnCurve() {
     QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("ع"));
     QCOMPARE(table->rowCount(), int(start.to - start.from) + 1);
     const int zero = int(-start.from);
-    QCOMPARE(table->item(zero, 0)->text(), QStringLiteral("0"));
-    QCOMPARE(table->item(zero, 1)->text(), QStringLiteral("-2"));
-    QCOMPARE(table->item(zero + 2, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(shown(table, zero, 0), QStringLiteral("0"));
+    // The minus sign stays before the digits in the right-to-left table.
+    QCOMPARE(shown(table, zero, 1), QStringLiteral("-2"));
+    QCOMPARE(shown(table, zero - 1, 0), QStringLiteral("-1"));
+    QCOMPARE(shown(table, zero + 2, 1), QStringLiteral("2"));
 
     // The special points where the area shows the curve: two roots, the y intercept and the
     // minimum.
