@@ -50,6 +50,29 @@ int cellOf(const QColor& color) {
     return best;
 }
 
+// The frame, the options and the colours of a session, as a lesson keeps them (its curves,
+// aids and background are the caller's).
+sharing::Lesson viewOf(const plotting::DrawingSession& session) {
+    const plotting::GraphFrame& frame = session.frame();
+    const plotting::TraceOptions& options = session.options();
+    sharing::Lesson lesson;
+    lesson.originX = double(frame.OriginX) / std::max(1, frame.AreaWidth);
+    lesson.originY = double(frame.OriginY) / std::max(1, frame.AreaHeight);
+    lesson.unitX = frame.UnitX;
+    lesson.unitY = frame.UnitY;
+    lesson.equalUnits = frame.EqualUnits;
+    lesson.clear = options.ClearBeforeDraw;
+    lesson.mirror = options.DrawCounterpart;
+    lesson.whole = options.IntegerPartOnly;
+    lesson.speed = options.DrawSpeed;
+    lesson.arithmetic = options.arithmetic;
+    // The colours the area has now (the grid's marks are only a choice until a clearing
+    // draw takes them).
+    lesson.lineColor = cellOf(frame.LineColor);
+    lesson.backColor = cellOf(frame.BackColor);
+    return lesson;
+}
+
 toolkit::FileRequest lessonRequest() {
     return {QStringLiteral("ملف درس *.zulvano|*.zulvano"), QStringLiteral("zulvano"), QString(),
             QString()};
@@ -195,25 +218,11 @@ void TFuncForm::saveLesson() {
     QString path = *chosen;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zulvano");
 
-    const plotting::GraphFrame& frame = session_->frame();
-    const plotting::TraceOptions& options = session_->options();
-    sharing::Lesson lesson;
-    lesson.originX = double(frame.OriginX) / std::max(1, frame.AreaWidth);
-    lesson.originY = double(frame.OriginY) / std::max(1, frame.AreaHeight);
-    lesson.unitX = frame.UnitX;
-    lesson.unitY = frame.UnitY;
-    lesson.equalUnits = frame.EqualUnits;
-    lesson.clear = options.ClearBeforeDraw;
-    lesson.mirror = options.DrawCounterpart;
-    lesson.whole = options.IntegerPartOnly;
-    lesson.speed = options.DrawSpeed;
-    lesson.arithmetic = options.arithmetic;
+    sharing::Lesson lesson = viewOf(*session_);
     for (QAction* action : N1->actions()) {
         const QByteArray aid = action->property("aid").toByteArray();
         if (!aid.isEmpty()) lesson.aids[QString::fromLatin1(aid)] = action->isChecked();
     }
-    lesson.lineColor = cellOf(frame.LineColor);
-    lesson.backColor = cellOf(frame.BackColor);
     for (const plotting::Curve& curve : session_->curves()) {
         lesson.curves.push_back({toolkit::fromCodePage(curve.typed), cellOf(curve.line),
                                  curve.mirror, curve.integerPart, curve.visible, curve.width});
@@ -326,23 +335,7 @@ void TFuncForm::startWith(const QString& lesson, const QStringList& formulas) {
                     refused << checked.boxes;
                 }
             }
-            sharing::Lesson state;
-            const plotting::GraphFrame& frame = session_->frame();
-            state.originX = double(frame.OriginX) / std::max(1, frame.AreaWidth);
-            state.originY = double(frame.OriginY) / std::max(1, frame.AreaHeight);
-            state.unitX = frame.UnitX;
-            state.unitY = frame.UnitY;
-            state.equalUnits = frame.EqualUnits;
-            // The colours the area has now (the grid's marks are only a choice until a
-            // clearing draw takes them).
-            state.lineColor = cellOf(frame.LineColor);
-            state.backColor = cellOf(frame.BackColor);
-            state.clear = session_->options().ClearBeforeDraw;
-            state.mirror = session_->options().DrawCounterpart;
-            state.whole = session_->options().IntegerPartOnly;
-            state.speed = session_->options().DrawSpeed;
-            state.arithmetic = session_->options().arithmetic;
-            applyLesson(state, std::move(curves));
+            applyLesson(viewOf(*session_), std::move(curves));
             for (const QString& box : refused) toolkit::showErrorMessage(dialogs_, box);
         });
     });
