@@ -160,7 +160,10 @@ void TestDialogs::displayProblem() {
 void TestDialogs::displayWithAServerIsNoProblem() {
     const QString display = free_display::find(free_display::kForAServer);
     QProcess server;
-    server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    // -noreset: by default the server resets when its last client leaves, and a connection
+    // made during the reset (the second check below, on a busy machine) is refused.
+    server.start(QStringLiteral("Xvfb"),
+                 {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!server.waitForStarted()) QSKIP("Xvfb is not installed (Debian's xvfb)");
     const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display.mid(1));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket) || server.state() == QProcess::NotRunning, 20000);
