@@ -298,16 +298,18 @@ void DrawingSession::mouseReleased() {
 void DrawingSession::zoom(QPoint at, double factorX, double factorY) {
     if (running_) return;
     if (frame_.EqualUnits) factorY = factorX;
-    const ZoomedView zoomed = zoomAround(frame_, at, factorX, factorY, UnitBoxes::kMinimum,
-                                         UnitBoxes::maximumFor(frame_));
+    const GraphFrame before = frame_;
+    const ZoomedView zoomed = zoomAround(before, at, factorX, factorY, UnitBoxes::kMinimum,
+                                         UnitBoxes::maximumFor(before));
     {
         const Raised changing(changingView_);
-        // The boxes set the units (and repaint the frame); the origin moves as a drag moves it.
+        // The boxes set the units (and repaint the frame), within their own limits; the origin
+        // then moves, as a drag moves it, for the units they took.
         Countx_.setValue(zoomed.UnitX);
         if (!frame_.EqualUnits) CountY_.setValue(zoomed.UnitY);
         painted_.move([&] {
-            frame_.OriginX = zoomed.OriginX;
-            frame_.OriginY = zoomed.OriginY;
+            frame_.OriginX = originKeeping(at.x(), before.OriginX, before.UnitX, frame_.UnitX);
+            frame_.OriginY = originKeeping(at.y(), before.OriginY, before.UnitY, frame_.UnitY);
         });
     }
     viewChanged();

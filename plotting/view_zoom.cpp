@@ -19,23 +19,23 @@ int zoomedUnit(int unit, double factor, int minimum, int maximum) {
     return std::clamp(zoomed, minimum, std::max(minimum, maximum));
 }
 
-// The origin that puts the plane's point under `at`, which was (at - origin) / unit units
-// from the origin, under `at` again at the new unit. Kept within a range no view reaches.
-int keptOrigin(int at, int origin, int unit, int zoomedUnit) {
+}  // namespace
+
+// The plane's point under `at` was (at - origin) / unit units from the origin; it is under
+// `at` again at the new unit. Kept within a range no view reaches.
+int originKeeping(int at, int origin, int unit, int zoomedUnit) {
     constexpr double kFar = 1 << 24;
     const double units = static_cast<double>(at - origin) / unit;
     return static_cast<int>(std::lround(std::clamp(at - units * zoomedUnit, -kFar, kFar)));
 }
-
-}  // namespace
 
 ZoomedView zoomAround(const GraphFrame& frame, QPoint at, double factorX, double factorY,
                       int minimum, int maximum) {
     ZoomedView view;
     view.UnitX = zoomedUnit(frame.UnitX, factorX, minimum, maximum);
     view.UnitY = zoomedUnit(frame.UnitY, factorY, minimum, maximum);
-    view.OriginX = keptOrigin(at.x(), frame.OriginX, frame.UnitX, view.UnitX);
-    view.OriginY = keptOrigin(at.y(), frame.OriginY, frame.UnitY, view.UnitY);
+    view.OriginX = originKeeping(at.x(), frame.OriginX, frame.UnitX, view.UnitX);
+    view.OriginY = originKeeping(at.y(), frame.OriginY, frame.UnitY, view.UnitY);
     return view;
 }
 

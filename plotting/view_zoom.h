@@ -26,4 +26,8 @@ struct ZoomedView {
 ZoomedView zoomAround(const GraphFrame& frame, QPoint at, double factorX, double factorY,
                       int minimum, int maximum);
 
+// The origin (along one axis) that keeps the plane's point under the pixel `at` there when
+// the unit goes from `unit` to `zoomedUnit` pixels.
+int originKeeping(int at, int origin, int unit, int zoomedUnit);
+
 }  // namespace plotting
