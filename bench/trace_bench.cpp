@@ -4,6 +4,10 @@
 // picture), at the program's default units (40 pixels) with the origin in the middle of
 // the area, one pass and two (the mirror image), at three area sizes. There is no window:
 // the host neither pauses nor has input to handle, as at the fastest speed.
+//
+// Then the longest formulas a pupil can type, in both arithmetics, one pass at 1920 x 1080:
+// many powers of a long exponent, which the first version's arithmetic raises by up to
+// 46340 rounded multiplications each, and powers whose exponent changes with the column.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +15,7 @@
 #include <QImage>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "formula/checker.h"
 #include "formula/notation.h"
@@ -49,41 +54,53 @@ public:
     void handleInput() override {}
 };
 
+// The same trace set-up for every benchmark: the area, its two surfaces and the tracer.
+struct TraceSetUp {
+    TraceSetUp(int width, int height, formula::Arithmetic arithmetic, unsigned passes)
+        : windowImage(width, height, QImage::Format_RGB32),
+          pictureImage(width, height, QImage::Format_RGB32),
+          windowCanvas(&windowImage),
+          pictureCanvas(&pictureImage),
+          surfaces(windowCanvas, pictureCanvas),
+          Countx(2, 1000, 5, frame.UnitX),
+          CountY(2, 1000, 5, frame.UnitY),
+          tracer(frame, options, surfaces, Countx, CountY, reporter, host) {
+        frame.AreaWidth = width;
+        frame.AreaHeight = height;
+        frame.OriginX = width / 2;
+        frame.OriginY = height / 2;
+        windowImage.fill(frame.BackColor);
+        pictureImage.fill(frame.BackColor);
+        options.DrawSpeed = plotting::kFastestDrawSpeed;
+        options.DrawCounterpart = passes == 2;
+        options.arithmetic = arithmetic;
+    }
+
+    plotting::GraphFrame frame;
+    QImage windowImage, pictureImage;
+    toolkit::Canvas windowCanvas, pictureCanvas;
+    plotting::Surfaces surfaces;
+    toolkit::SpinModel Countx, CountY;
+    plotting::TraceOptions options;
+    formula::CollectingReporter reporter;
+    NoWindowHost host;
+    plotting::CurveTracer tracer;
+};
+
 // Arguments: formula index, area width, area height, passes.
 void BM_Trace(benchmark::State& state) {
     const TracedFormula& f = kFormulas[static_cast<std::size_t>(state.range(0))];
     const int width = static_cast<int>(state.range(1));
     const int height = static_cast<int>(state.range(2));
     const auto passes = static_cast<unsigned>(state.range(3));
-
-    plotting::GraphFrame frame;
-    frame.AreaWidth = width;
-    frame.AreaHeight = height;
-    frame.OriginX = width / 2;
-    frame.OriginY = height / 2;
-    QImage windowImage(width, height, QImage::Format_RGB32);
-    QImage pictureImage(width, height, QImage::Format_RGB32);
-    windowImage.fill(frame.BackColor);
-    pictureImage.fill(frame.BackColor);
-    toolkit::Canvas windowCanvas(&windowImage);
-    toolkit::Canvas pictureCanvas(&pictureImage);
-    const plotting::Surfaces surfaces(windowCanvas, pictureCanvas);
-
-    toolkit::SpinModel Countx(2, 1000, 5, frame.UnitX);
-    toolkit::SpinModel CountY(2, 1000, 5, frame.UnitY);
-    plotting::TraceOptions options;
-    options.DrawSpeed = plotting::kFastestDrawSpeed;
-    options.DrawCounterpart = passes == 2;
-    formula::CollectingReporter reporter;
-    NoWindowHost host;
-    plotting::CurveTracer tracer(frame, options, surfaces, Countx, CountY, reporter, host);
+    TraceSetUp t(width, height, formula::Arithmetic::Standard, passes);
     const std::string formula = coded(f.arabic);
 
     for (auto _ : state) {
-        tracer.DrawFunction(formula, passes);
-        benchmark::DoNotOptimize(windowImage.constBits());
+        t.tracer.DrawFunction(formula, passes);
+        benchmark::DoNotOptimize(t.windowImage.constBits());
     }
-    if (tracer.samples().size() != passes * static_cast<std::size_t>(width + 1)) {
+    if (t.tracer.samples().size() != passes * static_cast<std::size_t>(width + 1)) {
         state.SkipWithError("the trace did not compute every column");
     }
     state.SetLabel(std::string(f.label) + " " + std::to_string(width) + "x" +
@@ -99,6 +116,57 @@ void traceArguments(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Trace)->Apply(traceArguments)->Unit(benchmark::kMillisecond);
+
+// piece written count times, joined by "+", then "+س".
+std::string repeated(const std::string& piece, int count) {
+    std::string text;
+    for (int k = 0; k < count; ++k) text += piece + "+";
+    return text + "س";
+}
+
+struct HeavyFormula {
+    std::string arabic;  // typed, UTF-8
+    std::string label;
+};
+
+const std::array<HeavyFormula, 3>& heavyFormulas() {
+    static const std::array<HeavyFormula, 3> formulas{{
+        // 248 characters: every power has the same constant base and exponent.
+        {repeated("1.0001^99999", 19), "19 x 1.0001^99999+س"},
+        // 242 characters: .999^9^9 is .999^387420489, 46340 steps.
+        {repeated(".999^9^9", 27), "27 x .999^9^9+س"},
+        // 244 characters: the exponent changes with the column, the base does not; س^9 is
+        // 46341 or more, so .999 is raised by 46340 steps, wherever |س| >= 3.3.
+        {repeated(".999^س^9", 27), "27 x .999^س^9+س"},
+    }};
+    return formulas;
+}
+
+// Arguments: heavy formula index, arithmetic (0 standard, 1 legacy).
+void BM_HeavyTrace(benchmark::State& state) {
+    const HeavyFormula& f = heavyFormulas()[static_cast<std::size_t>(state.range(0))];
+    const bool legacy = state.range(1) == 1;
+    TraceSetUp t(1920, 1080, legacy ? formula::Arithmetic::Legacy : formula::Arithmetic::Standard,
+                 1);
+    formula::Text text = formula::cp1256FromUtf8(f.arabic);
+    formula::correct(text);
+    formula::CollectingReporter checker;
+    std::string formula;
+    if (formula::FindError(text, formula, checker)) {
+        state.SkipWithError("the checker refused the formula");
+        return;
+    }
+    for (auto _ : state) {
+        t.tracer.DrawFunction(formula, 1);
+        benchmark::DoNotOptimize(t.windowImage.constBits());
+    }
+    if (t.tracer.samples().size() != 1921) {
+        state.SkipWithError("the trace did not compute every column");
+    }
+    state.SetLabel(f.label + (legacy ? " legacy" : " standard") + " 1920x1080");
+}
+
+BENCHMARK(BM_HeavyTrace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
