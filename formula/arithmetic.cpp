@@ -36,6 +36,19 @@ constexpr long double kExpLimit = 50.0L;
 
 }  // namespace
 
+namespace {
+
+// The whole part of a power's exponent, which must lie in the 32-bit range.
+std::int32_t powerExponent(StoredReal b) {
+    const long double exponent = std::trunc(b.extended());
+    if (exponent < -2147483648.0L || exponent > 2147483647.0L) {
+        throw EvaluationError(EvaluationFailure::InvalidOperation);
+    }
+    return static_cast<std::int32_t>(exponent);
+}
+
+}  // namespace
+
 StoredReal SafeDivisor(StoredReal x) {
     return x.isZero() ? zeroReplacement() : x;
 }
@@ -77,6 +90,45 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base) {
     return r;
 }
 
+StoredReal PowersOfBase::raise(std::int32_t n) {
+    if (n == 0) return StoredReal::fromInt(1);
+    if (!(std::fabs(base_.toDouble()) < kPowerBound)) return StoredReal::fromInt(1);
+    const std::int64_t steps = n > 0 ? std::int64_t{n} : -std::int64_t{n};
+    StoredReal r = product(std::min<std::int64_t>(steps, kLastStep));
+    if (n < 0) r = StoredReal::quotient(StoredReal::fromInt(1), SafeDivisor(r));
+    return r;
+}
+
+StoredReal PowersOfBase::product(std::int64_t steps) {
+    const auto same = [](StoredReal a, StoredReal b) {
+        return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
+    };
+    if (products_.empty()) products_.push_back(base_);
+    while (static_cast<std::int64_t>(products_.size()) < steps && end_ == End::Open) {
+        const StoredReal r = products_.back();
+        // RaiseToPower takes no step after a product at or beyond the bound.
+        if (!(std::fabs(r.toDouble()) < kPowerBound)) {
+            end_ = End::Bound;
+            break;
+        }
+        const StoredReal next = StoredReal::product(r, base_);
+        const std::size_t i = products_.size() + 1;  // next is the product of step i
+        products_.push_back(next);
+        if (i >= 3 && same(next, products_[i - 2])) end_ = End::Repeat;
+        else if (i >= 3 && same(next, products_[i - 3])) end_ = End::Alternate;
+    }
+    const auto known = static_cast<std::int64_t>(products_.size());
+    if (steps <= known) return products_[static_cast<std::size_t>(steps - 1)];
+    // Past the last product kept: it stays (a bound or a repeat), or it alternates with the
+    // one before it.
+    if (end_ == End::Alternate && (steps - known) % 2 != 0) return products_[products_.size() - 2];
+    return products_.back();
+}
+
+StoredReal PowersOfBase::raiseTo(StoredReal exponent) {
+    return raise(powerExponent(exponent));
+}
+
 namespace msg {
 std::string_view divisionByZero() {
     static const std::string message = cp1256FromUtf8("قسمة على الصفر");
@@ -98,13 +150,8 @@ StoredReal ApplyOperator(char op, StoredReal a, StoredReal b, ErrorReporter& rep
                 return StoredReal::fromInt(300);
             }
             return StoredReal::quotient(a, b);
-        case '^': {
-            const long double exponent = std::trunc(b.extended());
-            if (exponent < -2147483648.0L || exponent > 2147483647.0L) {
-                throw EvaluationError(EvaluationFailure::InvalidOperation);
-            }
-            return RaiseToPower(static_cast<std::int32_t>(exponent), a);
-        }
+        case '^':
+            return RaiseToPower(powerExponent(b), a);
         default:
             // Only reachable from a text the checker would refuse.
             throw EvaluationError(EvaluationFailure::InvalidOperation);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "formula/reporter.h"
 #include "formula/stored_real.h"
@@ -23,6 +24,35 @@ StoredReal SafeDivisor(StoredReal x);
 // Base to the power N by repeated multiplication, stopped once the partial product,
 // the base or the step count reaches the square root of 2^31 - 1.
 StoredReal RaiseToPower(std::int32_t n, StoredReal base);
+
+// RaiseToPower(n, base) for one base and many exponents, as a power of a constant base to an
+// exponent that changes with the variable needs: the partial products depend on the base
+// alone, so each is computed once, when an exponent first reaches it, and kept. The stop
+// rules are RaiseToPower's: the products end at the step count's bound, at the first
+// product whose magnitude reaches it (every longer power gives that product), or where a
+// product repeats the one of one or two steps before (the rest goes round that cycle).
+class PowersOfBase {
+public:
+    explicit PowersOfBase(StoredReal base) : base_(base) {}
+
+    StoredReal base() const { return base_; }
+
+    // RaiseToPower(n, base).
+    StoredReal raise(std::int32_t n);
+
+    // ApplyOperator('^', base, exponent): the exponent's whole part, which must lie in the
+    // 32-bit range (EvaluationError otherwise).
+    StoredReal raiseTo(StoredReal exponent);
+
+private:
+    // The product of `steps` steps (1 ... the bound), as the rounded multiplication gives it.
+    StoredReal product(std::int64_t steps);
+
+    enum class End : unsigned char { Open, Bound, Repeat, Alternate };
+    StoredReal base_;
+    std::vector<StoredReal> products_;  // products_[i - 1]: the product of step i
+    End end_ = End::Open;               // how the products end, once they do
+};
 
 // A Op B for the operator codes + - * \ ^. A zero divisor reports "قسمة على الصفر"
 // and gives 300. Throws EvaluationError for a result out of range, an exponent outside

@@ -3,8 +3,10 @@
 #include "formula/compiled_formula.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "formula/decimal_text.h"
 #include "formula/errors.h"
@@ -21,6 +23,16 @@ using Program = CompiledFormula::Program;
 
 // Stands for the digits of the variable's value in the texts worked out at preparation.
 constexpr char kDigitsMark = '\x01';
+
+using Kind = Instruction::Kind;
+
+Instruction instructionOf(Kind kind, char op = 0, char code = 0) {
+    Instruction in;
+    in.kind = kind;
+    in.op = op;
+    in.code = code;
+    return in;
+}
 
 Token operatorToken(char op) {
     Token t;
@@ -119,6 +131,7 @@ std::size_t lastMark(const std::vector<Mark>& row, char op) {
 bool prepareSlots(Segment& segment) {
     const std::vector<Token>& tokens = segment.tokens;
     CompiledFormula::Slots slots;
+    std::vector<std::uint16_t> overflows;  // slots of numbers too large to store
     slots.constants.push_back({});  // the running value's slot
     slots.twoDecimals.push_back(false);
     std::vector<Mark> row{{0, 0}};
@@ -131,12 +144,16 @@ bool prepareSlots(Segment& segment) {
             sign = tokens[i++].op;
             row.push_back({'+', 0});
         }
-        if (i >= tokens.size() || tokens[i].op != 0 || tokens[i].overflow) return false;
+        if (i >= tokens.size() || tokens[i].op != 0) return false;
         const Token& number = tokens[i++];
         if (slots.constants.size() > 0xFFFF) return false;
         const auto slot = static_cast<std::uint16_t>(slots.constants.size());
         const bool negative = sign == '-';
-        if (number.variable) {
+        if (number.overflow) {
+            overflows.push_back(slot);
+            slots.constants.push_back({});
+            slots.twoDecimals.push_back(false);
+        } else if (number.variable) {
             slots.variables.push_back({slot, negative});
             slots.constants.push_back({});
             slots.twoDecimals.push_back(true);
@@ -176,6 +193,21 @@ bool prepareSlots(Segment& segment) {
         if (row[i].op != '+' || i + 1 >= row.size() || row[i + 1].op != 0) return false;
         slots.terms.push_back(row[i + 1].slot);
     }
+    // A number too large to store is read by the first step that takes it, which fails, or,
+    // when none does, it is one of the terms, read after every step. A step writes its
+    // result into its left slot, so a slot holds that number until a step reads it.
+    if (!overflows.empty()) {
+        slots.failsAfterSteps = true;
+        const auto unreadable = [&](std::uint16_t slot) {
+            return std::find(overflows.begin(), overflows.end(), slot) != overflows.end();
+        };
+        for (std::size_t k = 0; k < slots.steps.size(); ++k) {
+            if (unreadable(slots.steps[k].left) || unreadable(slots.steps[k].right)) {
+                slots.steps.resize(k);
+                break;
+            }
+        }
+    }
     segment.plan = std::move(slots);
     segment.onSlots = true;
     return true;
@@ -209,7 +241,7 @@ void addSegment(Program& program, std::string_view piece) {
 void prepareSequence(Program& program, Text text, std::size_t depth) {
     program.depth = std::max(program.depth, depth);
     if (text.empty()) {
-        program.instructions.push_back({Instruction::Kind::Empty});
+        program.instructions.push_back(instructionOf(Kind::Empty));
         return;
     }
     if (!isSign(text[0])) text.insert(text.begin(), '+');
@@ -218,16 +250,16 @@ void prepareSequence(Program& program, Text text, std::size_t depth) {
         if (c == '(') {
             const std::size_t e = MatchBracket(text, 2);
             requireWholeNumberAt(text, e);
-            program.instructions.push_back({Instruction::Kind::Enter});
+            program.instructions.push_back(instructionOf(Kind::Enter));
             prepareSequence(program, e >= 3 ? text.substr(2, e - 3) : Text(), depth + 1);
-            program.instructions.push_back({Instruction::Kind::LeaveBracket, text[0]});
+            program.instructions.push_back(instructionOf(Kind::LeaveBracket, text[0]));
             text.erase(0, e);
         } else if (c != '\0' && FunctionCodeChars.contains(c)) {
             const std::size_t e = MatchBracket(text, 3);
             requireWholeNumberAt(text, e);
-            program.instructions.push_back({Instruction::Kind::Enter});
+            program.instructions.push_back(instructionOf(Kind::Enter));
             prepareSequence(program, e >= 4 ? text.substr(3, e - 4) : Text(), depth + 1);
-            program.instructions.push_back({Instruction::Kind::LeaveFunction, text[0], c});
+            program.instructions.push_back(instructionOf(Kind::LeaveFunction, text[0], c));
             text.erase(0, e);
         } else {
             const std::size_t p = text.find('(');
@@ -248,6 +280,95 @@ void prepareSequence(Program& program, Text text, std::size_t depth) {
 }
 
 }  // namespace
+
+namespace {
+
+using SlotValue = CompiledFormula::SlotValue;
+
+// A result as the slot it is written back into: its two-decimal digits with its sign.
+SlotValue writtenBack(StoredReal r) {
+    const StoredReal magnitude = twoDecimalsMagnitude(r);
+    return r.isNegative() ? SlotValue{magnitude.negated(), true} : SlotValue{magnitude, false};
+}
+
+// The reduction of "left - right" or "left + right" between two terms, written back.
+SlotValue combineTerms(char op, SlotValue left, SlotValue right, bool rightInTwoDecimals) {
+    const StoredReal b = right.value.magnitude();
+    if (left.value.isZero() && rightInTwoDecimals) {
+        // 0 - b and 0 + b store b's own value, and a two-decimal form written again gives
+        // itself: X = n / 100 stored lies within half a stored unit of n / 100; when that is
+        // below 0.005 the digits of X are n again, and when it is above, the stored real
+        // nearest to X's digits (within 0.005 of X) is X.
+        if (op == '-' && !b.isZero()) return {b.negated(), true};
+        return {b, false};
+    }
+    return writtenBack(op == '-' ? StoredReal::difference(left.value, b)
+                                 : StoredReal::sum(left.value, b));
+}
+
+}  // namespace
+
+namespace {
+
+Instruction constantInstruction(Kind kind, char op, StoredReal value) {
+    Instruction in = instructionOf(kind, op);
+    in.value = value;
+    return in;
+}
+
+// An evaluation done at preparation, for its value only: the boxes it would show are kept
+// here, and a part that shows one is left to every evaluation instead.
+struct QuietContext {
+    CollectingReporter reporter;
+    EvalContext context{reporter, FrameRows{}};
+    bool quiet() const { return reporter.boxes.empty(); }
+};
+
+// The function of a function term applied to a known value, unless the result depends on
+// the frame (the logarithm of 0) or the function fails.
+std::optional<StoredReal> knownFunction(char code, StoredReal v) {
+    if (code == ch::Ln && v.isZero()) return std::nullopt;
+    try {
+        return ApplyFunctionFast(code, v, FrameRows{});
+    } catch (const EvaluationError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// What the folding of both programs shares: the powers of known operands already computed.
+// The same power is often written many times, and each program computes it again; a long
+// exponent costs up to 46340 multiplications.
+struct CompiledFormula::Folding {
+    struct KnownPower {
+        std::uint64_t base = 0, exponent = 0;  // the operands' bits
+        std::optional<StoredReal> result;
+    };
+    std::vector<KnownPower> powers;
+
+    // op applied to two known values, unless that shows a box or fails.
+    std::optional<StoredReal> operation(char op, StoredReal a, StoredReal b) {
+        if (op != '^') return quietly(op, a, b);
+        const auto base = std::bit_cast<std::uint64_t>(a.toDouble());
+        const auto exponent = std::bit_cast<std::uint64_t>(b.toDouble());
+        for (const KnownPower& known : powers) {
+            if (known.base == base && known.exponent == exponent) return known.result;
+        }
+        powers.push_back({base, exponent, quietly(op, a, b)});
+        return powers.back().result;
+    }
+
+    static std::optional<StoredReal> quietly(char op, StoredReal a, StoredReal b) {
+        QuietContext q;
+        try {
+            const StoredReal r = ApplyOperator(op, a, b, q.reporter);
+            if (q.quiet()) return r;
+        } catch (const EvaluationError&) {
+        }
+        return std::nullopt;
+    }
+};
 
 CompiledFormula::CompiledFormula(std::string_view coded) : coded_(coded) {
     Text text(coded);
@@ -275,7 +396,171 @@ CompiledFormula::CompiledFormula(std::string_view coded) : coded_(coded) {
         positives_.resize(slotCount);
     } catch (const Unsupported&) {
         compiled_ = false;
+        return;
     }
+    Folding folding;
+    for (Program& program : programs_) foldConstants(program, folding);
+}
+
+std::uint16_t CompiledFormula::powersOf(StoredReal base) {
+    for (std::size_t k = 0; k < powers_.size(); ++k) {
+        if (std::bit_cast<std::uint64_t>(powers_[k].base().toDouble()) ==
+            std::bit_cast<std::uint64_t>(base.toDouble())) {
+            return static_cast<std::uint16_t>(k);
+        }
+    }
+    if (powers_.size() >= kNoPowers) return kNoPowers;
+    powers_.emplace_back(base);
+    return static_cast<std::uint16_t>(powers_.size() - 1);
+}
+
+// Computes the steps of a segment whose operands are known at preparation: numbers of the
+// text, results of steps computed before, and the running value in slot 0 when it is
+// known. Each result goes into its left slot's constant, as the evaluation would write it
+// there; a slot written by a step that is left to the evaluation is unknown from then on.
+void CompiledFormula::foldSteps(Slots& plan, const std::optional<StoredReal>& running,
+                                Folding& folding) {
+    std::vector<unsigned char> known(plan.constants.size(), 1);
+    for (const VariableSlot& variable : plan.variables) known[variable.slot] = 0;
+    known[0] = 0;
+    if (running) {
+        try {
+            const StoredReal prefix = running->isZero() ? *running : fiveDecimalsMagnitude(*running);
+            plan.constants[0] = running->isNegative() ? SlotValue{prefix.negated(), true}
+                                                      : SlotValue{prefix, false};
+            plan.takesRunning = false;
+            known[0] = 1;
+        } catch (const EvaluationError&) {
+        }
+    }
+    std::vector<Step> kept;
+    for (Step step : plan.steps) {
+        const StoredReal a = plan.constants[step.left].value;
+        const StoredReal b = plan.constants[step.right].value;
+        if (known[step.left] && known[step.right]) {
+            const std::optional<StoredReal> r = folding.operation(step.op, a, b);
+            if (r) {
+                plan.constants[step.left] = writtenBack(*r);
+                continue;
+            }
+        } else if (known[step.left] && step.op == '^') {
+            step.powers = powersOf(a);
+        }
+        known[step.left] = 0;
+        kept.push_back(step);
+    }
+    plan.steps = std::move(kept);
+}
+
+// Rewrites the instructions so that what is known at preparation is computed here, once.
+// The running value of each level of brackets is followed as known (a value) or not; a
+// term's running value in front of it is only saved at evaluation when it is not known, and
+// only once a part inside the term needs the evaluation.
+void CompiledFormula::foldConstants(Program& program, Folding& folding) {
+    struct Level {
+        std::optional<StoredReal> saved;  // the running value in front of the term, if known
+        bool pushed = false;              // saved by the evaluation
+    };
+    std::vector<Instruction> out;
+    std::vector<Level> levels;
+    std::optional<StoredReal> running = StoredReal();
+
+    // Before an instruction of the evaluation that writes the running value: an unknown
+    // running value in front of a term, which so far only the running value holds, is
+    // saved first; a known running value is loaded when the instruction reads it.
+    const auto needEvaluation = [&](bool readsRunning) {
+        for (Level& level : levels) {
+            if (!level.saved && !level.pushed) {
+                out.push_back(instructionOf(Kind::Push));
+                level.pushed = true;
+            }
+        }
+        if (readsRunning && running) out.push_back(constantInstruction(Kind::Load, 0, *running));
+        running.reset();
+    };
+
+    for (const Instruction& in : program.instructions) {
+        switch (in.kind) {
+            case Kind::Enter:
+                levels.push_back({running, false});
+                running = StoredReal();
+                break;
+            case Kind::Segment: {
+                Segment& segment = program.segments[static_cast<std::size_t>(in.segment)];
+                if (!segment.onSlots) {
+                    needEvaluation(true);
+                    out.push_back(in);
+                    break;
+                }
+                foldSteps(segment.plan, running, folding);
+                if (running && !segment.plan.takesRunning && segment.plan.steps.empty() &&
+                    segment.plan.variables.empty() && !segment.plan.failsAfterSteps) {
+                    QuietContext q;
+                    try {
+                        running = evaluateOnSlots(segment.plan, StoredReal(), q.context);
+                        break;
+                    } catch (const EvaluationError&) {
+                    }
+                }
+                needEvaluation(segment.plan.takesRunning);
+                out.push_back(in);
+                break;
+            }
+            case Kind::LeaveBracket:
+            case Kind::LeaveFunction: {
+                const bool function = in.kind == Kind::LeaveFunction;
+                // The term's value, when known: its inner value through the function.
+                std::optional<StoredReal> value = running;
+                if (value && function) {
+                    value = knownFunction(in.code, *value);
+                    // Not foldable: the inner value goes to the evaluation, which applies
+                    // the function as for an unknown one.
+                    if (!value) needEvaluation(true);
+                }
+                const Level level = levels.back();
+                levels.pop_back();
+                if (value && !level.saved && level.pushed) {
+                    // Not met: something inside needed the evaluation, which leaves the
+                    // inner value unknown. Handled all the same: the term's value is loaded
+                    // and folded into the saved one.
+                    out.push_back(constantInstruction(Kind::Load, 0, *value));
+                    out.push_back(instructionOf(Kind::LeaveBracket, in.op));
+                    running.reset();
+                    break;
+                }
+                if (value && level.saved) {
+                    running = folding.operation(in.op, *level.saved, *value);
+                    if (running) break;
+                    // A box or a failure: shown at every evaluation.
+                    running = level.saved;
+                    needEvaluation(true);
+                    out.push_back(constantInstruction(Kind::CombineRight, in.op, *value));
+                } else if (value) {
+                    // Nothing inside the term needed the evaluation, so the unknown running
+                    // value in front of it is still the running value.
+                    out.push_back(constantInstruction(Kind::CombineRight, in.op, *value));
+                } else if (level.saved) {
+                    if (function) out.push_back(instructionOf(Kind::Function, 0, in.code));
+                    Instruction combine = constantInstruction(Kind::CombineLeft, in.op, *level.saved);
+                    if (in.op == '^') combine.powers = powersOf(*level.saved);
+                    out.push_back(combine);
+                } else {
+                    out.push_back(in);  // saved by a Push inside the term
+                }
+                running.reset();
+                break;
+            }
+            case Kind::Empty:
+                needEvaluation(false);
+                out.push_back(in);
+                break;
+            default:
+                out.push_back(in);
+                break;
+        }
+    }
+    if (running) out.push_back(constantInstruction(Kind::Load, 0, *running));
+    program.instructions = std::move(out);
 }
 
 StoredReal CompiledFormula::evaluate(StoredReal x, EvalContext& ctx) {
@@ -309,6 +594,24 @@ StoredReal CompiledFormula::evaluate(StoredReal x, EvalContext& ctx) {
             }
             case Instruction::Kind::Empty:
                 throw EvaluationError(EvaluationFailure::Empty);
+            case Instruction::Kind::Push:
+                saved[depth++] = running;
+                break;
+            case Instruction::Kind::Load:
+                running = instruction.value;
+                break;
+            case Instruction::Kind::Function:
+                running = ApplyFunctionFast(instruction.code, running, ctx.frame);
+                break;
+            case Instruction::Kind::CombineRight:
+                running = ApplyOperator(instruction.op, running, instruction.value, ctx.reporter);
+                break;
+            case Instruction::Kind::CombineLeft:
+                running = instruction.powers != kNoPowers
+                              ? powers_[instruction.powers].raiseTo(running)
+                              : ApplyOperator(instruction.op, instruction.value, running,
+                                              ctx.reporter);
+                break;
         }
     }
     return running;
@@ -347,41 +650,16 @@ StoredReal CompiledFormula::evaluateSegment(const Segment& segment, StoredReal r
     return negative ? negated(row_[i].value) : row_[i].value;
 }
 
-namespace {
-
-using SlotValue = CompiledFormula::SlotValue;
-
-// A result as the slot it is written back into: its two-decimal digits with its sign.
-SlotValue writtenBack(StoredReal r) {
-    const StoredReal magnitude = twoDecimalsMagnitude(r);
-    return r.isNegative() ? SlotValue{magnitude.negated(), true} : SlotValue{magnitude, false};
-}
-
-// The reduction of "left - right" or "left + right" between two terms, written back.
-SlotValue combineTerms(char op, SlotValue left, SlotValue right, bool rightInTwoDecimals) {
-    const StoredReal b = right.value.magnitude();
-    if (left.value.isZero() && rightInTwoDecimals) {
-        // 0 - b and 0 + b store b's own value, and a two-decimal form written again gives
-        // itself: X = n / 100 stored lies within half a stored unit of n / 100; when that is
-        // below 0.005 the digits of X are n again, and when it is above, the stored real
-        // nearest to X's digits (within 0.005 of X) is X.
-        if (op == '-' && !b.isZero()) return {b.negated(), true};
-        return {b, false};
-    }
-    return writtenBack(op == '-' ? StoredReal::difference(left.value, b)
-                                 : StoredReal::sum(left.value, b));
-}
-
-}  // namespace
-
 StoredReal CompiledFormula::evaluateOnSlots(const Slots& slots, StoredReal running,
                                             EvalContext& ctx) {
     SlotValue* const v = slotValues_.data();
     // A plain loop: segments are short, and a call to memmove costs more than the copy.
     for (std::size_t k = 0; k < slots.constants.size(); ++k) v[k] = slots.constants[k];
-    // The running value, written with five decimals ("-" in front when negative).
-    const StoredReal prefix = running.isZero() ? running : fiveDecimalsMagnitude(running);
-    v[0] = running.isNegative() ? SlotValue{prefix.negated(), true} : SlotValue{prefix, false};
+    if (slots.takesRunning) {
+        // The running value, written with five decimals ("-" in front when negative).
+        const StoredReal prefix = running.isZero() ? running : fiveDecimalsMagnitude(running);
+        v[0] = running.isNegative() ? SlotValue{prefix.negated(), true} : SlotValue{prefix, false};
+    }
     const SlotValue plus{variableDigits_, false};
     const SlotValue minus{variableDigits_.negated(), true};
     for (const VariableSlot& variable : slots.variables) {
@@ -390,9 +668,17 @@ StoredReal CompiledFormula::evaluateOnSlots(const Slots& slots, StoredReal runni
     for (const Step& step : slots.steps) {
         const StoredReal a = v[step.left].value;
         const StoredReal b = v[step.right].value;
-        v[step.left] = writtenBack(step.op == '*' ? StoredReal::product(a, b)
-                                                  : ApplyOperator(step.op, a, b, ctx.reporter));
+        StoredReal r;
+        if (step.op == '*') {
+            r = StoredReal::product(a, b);
+        } else if (step.powers != kNoPowers) {
+            r = powers_[step.powers].raiseTo(b);
+        } else {
+            r = ApplyOperator(step.op, a, b, ctx.reporter);
+        }
+        v[step.left] = writtenBack(r);
     }
+    if (slots.failsAfterSteps) throw EvaluationError(EvaluationFailure::Overflow);
     return foldTerms(slots).value;
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formula/arithmetic.h"
 #include "formula/reducer.h"
 #include "formula/stored_real.h"
 
@@ -28,6 +30,13 @@ namespace formula {
 // rounded exactly as writing it with two or five decimals and reading it back would.
 // Texts whose shape this does not cover (only ones the checker refuses) are evaluated by
 // EvaluateFormula itself.
+//
+// Then every part whose inputs do not depend on the variable is computed once, here: powers,
+// products and quotients of numbers of the text, whole segments, bracket and function terms,
+// the running value they make. A part whose computation shows a box (a zero divisor) or
+// fails is left to each evaluation, which shows or fails the same way every time; so is the
+// logarithm of 0, which depends on the frame. A power of a constant base whose exponent
+// depends on the variable is answered from the base's partial products (PowersOfBase).
 class CompiledFormula {
 public:
     explicit CompiledFormula(std::string_view coded);
@@ -57,9 +66,11 @@ public:
     // out once, as steps; each step combines two slots into the left one. What is left is a
     // row of signed terms, which the reductions of "-" and "+" fold in an order that does
     // depend on the signs of their results (see CompiledFormula::foldTerms).
+    static constexpr std::uint16_t kNoPowers = 0xFFFF;
     struct Step {
         char op = 0;
         std::uint16_t left = 0, right = 0;
+        std::uint16_t powers = kNoPowers;  // a power of a constant base: its partial products
     };
     struct VariableSlot {
         std::uint16_t slot = 0;
@@ -75,6 +86,12 @@ public:
         std::vector<unsigned char> twoDecimals;   // a number whose two-decimal form is itself
         std::vector<Step> steps;         // powers, products and quotients in their order
         std::vector<std::uint16_t> terms;         // the slots left for "-" and "+", in order
+        // A number too large to store ends the reduction where it is read: at the step that
+        // takes it (the steps after it are dropped), or at "-" and "+" after every step.
+        bool failsAfterSteps = false;
+        // Slot 0 is the running value; false when it is known at preparation and its
+        // five-decimal form is already in constants[0].
+        bool takesRunning = true;
     };
     struct Segment {
         std::vector<Token> tokens;
@@ -86,12 +103,22 @@ public:
     // function term saves the running value (Enter), its inner text is reduced from 0, and
     // the result, through the function for a function term, is folded into the saved value
     // by the operator in front of the term (LeaveBracket, LeaveFunction).
+    //
+    // Once prepared, what is known is folded away: a running value known at preparation is
+    // saved (Push) only when a part after it needs the evaluation (Load gives it to that
+    // part), and a term whose inner value or saved value is known is folded with that
+    // constant (CombineRight: running op value; CombineLeft: value op running).
     struct Instruction {
-        enum class Kind : unsigned char { Enter, Segment, LeaveBracket, LeaveFunction, Empty };
+        enum class Kind : unsigned char {
+            Enter, Segment, LeaveBracket, LeaveFunction, Empty,
+            Push, Load, Function, CombineRight, CombineLeft,
+        };
         Kind kind = Kind::Segment;
         char op = 0;       // the operator in front of a bracket or function term
         char code = 0;     // a function term's code
+        std::uint16_t powers = kNoPowers;  // CombineLeft "^": the partial products of value
         int segment = -1;  // a plain segment's index
+        StoredReal value;  // Load, CombineRight, CombineLeft: the constant
     };
     struct Program {
         std::vector<Instruction> instructions;
@@ -100,6 +127,11 @@ public:
     };
 
 private:
+    struct Folding;
+    void foldConstants(Program& program, Folding& folding);
+    void foldSteps(Slots& plan, const std::optional<StoredReal>& running, Folding& folding);
+    std::uint16_t powersOf(StoredReal base);
+
     StoredReal evaluateSegment(const Segment& segment, StoredReal running, EvalContext& ctx);
     StoredReal evaluateOnSlots(const Slots& plan, StoredReal running, EvalContext& ctx);
     SlotValue foldTerms(const Slots& plan);
@@ -113,6 +145,7 @@ private:
     std::vector<Token> row_;
     std::vector<SlotValue> slotValues_;  // working slots, as many as the longest segment needs
     std::vector<SlotValue> positives_;   // working terms of foldTerms
+    std::vector<PowersOfBase> powers_;   // the constant bases of powers, each once
 };
 
 }  // namespace formula

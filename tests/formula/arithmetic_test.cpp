@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "formula/errors.h"
 #include "formula/notation.h"
+#include "formula/reporter.h"
 #include "test_text.h"
 
 using formula::EvaluationError;
@@ -185,6 +188,55 @@ TEST(RaiseToPower, LargeExponentsSameAsEveryStepTaken) {
     for (const long double b : bases) {
         for (const std::int32_t n : exponents) EXPECT_TRUE(sameAsEveryStepTaken(n, stored(b)));
     }
+}
+
+// The partial products kept for one base answer every exponent as RaiseToPower does, bit for
+// bit, whatever the order of the exponents asked (the products grow as larger ones come):
+// products that settle, alternate, sink to 0, pass the bound, or never settle before the
+// step count's bound; bases at and beyond the bound.
+TEST(PowersOfBase, SameAsRaiseToPowerInAnyOrder) {
+    const long double bases[] = {1, -1, 0, 0.5L, -0.5L, 0.999L, -0.999L, 0.9999L, 1.0001L,
+                                 -1.0001L, 1.01L, -0.99L, 2, -2, 1e-20L, 0x1p-127L, 0.1L,
+                                 46340, -46340.5L, 46340.950001060962677001953125L, 1e6L};
+    std::vector<std::int32_t> exponents = {0, 1, -1, 2, -2, 3, 4, 5, 17, 100, 1080, 8826,
+                                           46338, 46339, 46340, 46341, 99999, 2147483647,
+                                           -46339, -46340, -46341, -2147483647 - 1};
+    std::mt19937 random(21);
+    std::uniform_int_distribution<std::int32_t> any(-50000, 50000);
+    for (int k = 0; k < 30; ++k) exponents.push_back(any(random));
+    for (const long double b : bases) {
+        const StoredReal base = s(b);
+        formula::PowersOfBase powers(base);
+        std::shuffle(exponents.begin(), exponents.end(), random);
+        for (const std::int32_t n : exponents) {
+            // A value, or the failure of the reciprocal of a tiny product.
+            const auto outcome = [&](auto&& raise) -> std::optional<double> {
+                try {
+                    return raise().toDouble();
+                } catch (const EvaluationError&) {
+                    return std::nullopt;
+                }
+            };
+            EXPECT_EQ(outcome([&] { return powers.raise(n); }),
+                      outcome([&] { return formula::RaiseToPower(n, base); }))
+                << static_cast<double>(b) << " ^ " << n;
+        }
+    }
+}
+
+// raiseTo takes the exponent as ApplyOperator does: its whole part, which must fit 32 bits.
+TEST(PowersOfBase, ExponentAsThePowerOperatorTakesIt) {
+    formula::PowersOfBase powers(s(1.0001L));
+    formula::CollectingReporter reporter;
+    for (const long double e : {2.99L, -2.99L, 0.5L, 46340.5L, 2147483647.9L, -2147483648.9L}) {
+        EXPECT_EQ(powers.raiseTo(s(e)).toDouble(),
+                  formula::ApplyOperator('^', s(1.0001L), s(e), reporter).toDouble())
+            << static_cast<double>(e);
+    }
+    EXPECT_EQ(failureOf([&] { powers.raiseTo(s(2147483648.0L)); }),
+              EvaluationFailure::InvalidOperation);
+    EXPECT_EQ(failureOf([&] { powers.raiseTo(s(-2147483649.0L)); }),
+              EvaluationFailure::InvalidOperation);
 }
 
 struct FunctionCase {

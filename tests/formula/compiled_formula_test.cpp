@@ -105,6 +105,49 @@ TEST(CompiledFormula, SignsWrittenBackInSegments) {
     }
 }
 
+// Parts without the variable are computed once, when the formula is prepared: powers,
+// products and quotients of numbers, whole segments, bracket and function terms, and the
+// running value they make. Those that show a box (a zero divisor) or fail must still do so
+// at every evaluation, the logarithm of 0 must still read the frame, and the parts with the
+// variable around them must still get the same values.
+TEST(CompiledFormula, ConstantPartsSameAsTheTextReducer) {
+    const std::string tooLarge(41, '9');  // read, it fails: beyond the stored range
+    const std::string formulas[] = {
+        // powers of long constant exponents, alone and among parts with the variable
+        "1.0001^99999", "1.0001^99999+س", "س+1.0001^99999", "س*1.0001^99999-2\\3",
+        ".999^9^9+.999^9^9+س", "2^3^2*س-1", "-2^3-س", "س-2^3*5\\4", "0-.999^9^9",
+        // zero divisors and failures among constants
+        "1\\0+س", "س+1\\0", "5\\0*س", "(1\\0)+س", "2\\(1-1)+س", "س\\(0)", "(س)\\(1-1)",
+        "1\\0+1\\0*س\\0", "2^3000000000+س", "س+2^(3000000000)", "99999999999*99999999999^9+س",
+        // numbers too large to store, read by a step or as a term, after boxes or not
+        "1.0001^99999+" + tooLarge, "1\\0+" + tooLarge + "*2+س", tooLarge + "*س", "2^3^" + tooLarge,
+        "س+(" + tooLarge + ")", "س^2+1\\0-" + tooLarge,
+        // brackets and functions of constants, nested, and around the variable
+        "(2+3)*س", "((2)+(3))*س", "(1.0001)^99999+س", "2*(3+(4*(5+س)))", "(س+(2^10))",
+        "جا(2)+س", "جا(2)*س^2", "جا(جتا(1))+س", "|(-3)\\س", "ي(60)*س", "ظـا(1.5707963)+س",
+        "جذر(2)-جذر(س)", "(5)-(7)*س", "س-(5)-(7)", "(س)-(0.001)-(0.004)", "2\\(3)^(2)+س",
+        // the logarithm of 0 reads the frame
+        "لغ(0)+س", "لغ(1-1)*س", "لغ(س-س)", "(2)*لغ(0)", "س+لغ((0))",
+        // constant bases, exponents that change with the variable
+        "2^س", ".999^س^9", "1.0001^(99999+س)", "(10001)\\(10000)^(99999+س)",
+        "(10001)\\(10000)^(س*1000)+س", "ي(.01)^(-س*2000)", "(-1)^(س*99999)", "س+0^(س)",
+        // a variable base, constant exponents
+        "(س+1.0001)^99999", "جتا(س\\100)^99999", "(س)\\(1000)+(1)^99999+س"};
+    std::vector<long double> xs = kValues;
+    for (int k = -40; k <= 40; ++k) xs.push_back(k * 0.3L);
+    for (const std::string& f : formulas) {
+        std::string typed = formula_test::cp(f);
+        formula::correct(typed);
+        formula::CollectingReporter checker;
+        std::string coded;
+        if (formula::FindError(typed, coded, checker)) {
+            ADD_FAILURE() << "the checker refuses " << f;
+            continue;
+        }
+        EXPECT_TRUE(expectSameEverywhere(coded, xs)) << f;
+    }
+}
+
 // A random formula that passes the checker: terms (numbers, the variable, brackets and
 // functions) joined by operators, with a sign in front now and then.
 class FormulaMaker {

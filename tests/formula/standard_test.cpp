@@ -179,6 +179,29 @@ TEST(StandardArithmetic, ConstantPartsAreComputedOnce) {
     EXPECT_EQ(Program(coded("س+1")).alwaysUndefined(), Undefined::None);
 }
 
+// Every part without x is one constant of the program, whatever it holds: powers with long
+// whole exponents (past the squaring ones) and with fractional ones, functions of constants,
+// nested brackets, zero divisors. What is left is the instructions that x needs, and the
+// values are the plain walk's.
+TEST(StandardArithmetic, ConstantSubtreesLeaveOnlyTheInstructionsOfX) {
+    struct Case {
+        const char* formula;
+        std::size_t instructions;
+    };
+    // The counts: one instruction per operation that takes x or a value made from it (and a
+    // load of x to start a second chain); (س*a)\\b is two, as products group from the left.
+    const Case cases[] = {
+        {"1.0001^99999+1.0001^99999+س", 1}, {".999^9^9*س", 1}, {"س-2^0.5^3", 1},
+        {"جـا(2)+س", 1}, {"س*جذر(لـغ(3)^1.5)\\(2-ظـا(1))", 2}, {"(((2+3)^2.5))\\س", 1},
+        {"-(2^70)-س", 1}, {"س^(1\\3)", 1}, {"جـا(س)^(2^3)+(4-1)^-1", 3}, {"1\\0*س", 1},
+        {"(1.0001^99999+جتا(.5))*س+جـا(س*(2^99))", 5}};
+    for (const Case& c : cases) {
+        const std::string code = coded(c.formula);
+        EXPECT_EQ(Program(code).instructions().size(), c.instructions) << c.formula;
+        for (int k = -30; k <= 30; ++k) evaluateBoth(code, k * 0.37);
+    }
+}
+
 // The prepared program against the plain walk over every formula of the benchmark set,
 // at every value a 1921-column trace gives them.
 TEST(StandardArithmetic, PreparedAgreesWithPlainOverTheBenchSet) {
