@@ -7,7 +7,8 @@
 //
 // Then the longest formulas a pupil can type, in both arithmetics, one pass at 1920 x 1080:
 // many powers of a long exponent, which the first version's arithmetic raises by up to
-// 46340 rounded multiplications each, and powers whose exponent changes with the column.
+// 46340 rounded multiplications each, powers whose exponent changes with the column, and
+// powers of bases that change with it.
 
 #include <benchmark/benchmark.h>
 
@@ -129,8 +130,19 @@ struct HeavyFormula {
     std::string label;
 };
 
-const std::array<HeavyFormula, 3>& heavyFormulas() {
-    static const std::array<HeavyFormula, 3> formulas{{
+// Nine powers to a constant exponent whose bases change with the column, each written with
+// its own divisor so that no two share a base: ((س)\(25000)+(1))^(99999)+... (235
+// characters). Near 1, a base takes up to 46340 multiplications.
+std::string changingBases() {
+    std::string text;
+    for (int k = 0; k < 9; ++k) {
+        text += "((س)\\(" + std::to_string(25000 + k) + ")+(1))^(99999)+";
+    }
+    return text + "س";
+}
+
+const std::array<HeavyFormula, 4>& heavyFormulas() {
+    static const std::array<HeavyFormula, 4> formulas{{
         // 248 characters: every power has the same constant base and exponent.
         {repeated("1.0001^99999", 19), "19 x 1.0001^99999+س"},
         // 242 characters: .999^9^9 is .999^387420489, 46340 steps.
@@ -138,6 +150,7 @@ const std::array<HeavyFormula, 3>& heavyFormulas() {
         // 244 characters: the exponent changes with the column, the base does not; س^9 is
         // 46341 or more, so .999 is raised by 46340 steps, wherever |س| >= 3.3.
         {repeated(".999^س^9", 27), "27 x .999^س^9+س"},
+        {changingBases(), "9 x ((س)\\(25000+k)+(1))^(99999)+س"},
     }};
     return formulas;
 }
@@ -166,7 +179,7 @@ void BM_HeavyTrace(benchmark::State& state) {
     state.SetLabel(f.label + (legacy ? " legacy" : " standard") + " 1920x1080");
 }
 
-BENCHMARK(BM_HeavyTrace)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyTrace)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

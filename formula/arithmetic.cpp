@@ -129,6 +129,21 @@ StoredReal PowersOfBase::raiseTo(StoredReal exponent) {
     return raise(powerExponent(exponent));
 }
 
+StoredReal RememberedPowers::raiseTo(StoredReal base, StoredReal exponent) {
+    const std::int32_t n = powerExponent(exponent);
+    const auto bits = std::bit_cast<std::uint64_t>(base.toDouble());
+    const std::uint64_t mixed =
+        (bits ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(n)) << 7)) *
+        0x9E3779B97F4A7C15u;
+    if (entries_.empty()) entries_.resize(kEntries);
+    static_assert(kEntries == std::size_t{1} << 10);
+    Entry& entry = entries_[static_cast<std::size_t>(mixed >> (64 - 10))];
+    if (entry.used && entry.base == bits && entry.n == n) return entry.power;
+    const StoredReal power = RaiseToPower(n, base);  // may fail: nothing is kept then
+    entry = {bits, n, true, power};
+    return power;
+}
+
 namespace msg {
 std::string_view divisionByZero() {
     static const std::string message = cp1256FromUtf8("قسمة على الصفر");

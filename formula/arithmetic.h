@@ -54,6 +54,26 @@ private:
     End end_ = End::Open;               // how the products end, once they do
 };
 
+// ApplyOperator('^', base, exponent) for bases that change with the variable and long
+// exponents that do not, as RaiseToPower computes it, remembered by base and exponent: a
+// base that comes back (a function of the variable rounded to two decimals takes few
+// values) is raised once. A fixed number of results are kept, each in the place its base
+// and exponent choose; a new one takes the place of the one there.
+class RememberedPowers {
+public:
+    StoredReal raiseTo(StoredReal base, StoredReal exponent);
+
+private:
+    struct Entry {
+        std::uint64_t base = 0;  // the base's bits
+        std::int32_t n = 0;
+        bool used = false;
+        StoredReal power;
+    };
+    static constexpr std::size_t kEntries = 1024;
+    std::vector<Entry> entries_;  // kEntries once one is kept
+};
+
 // A Op B for the operator codes + - * \ ^. A zero divisor reports "قسمة على الصفر"
 // and gives 300. Throws EvaluationError for a result out of range, an exponent outside
 // the 32-bit range, or a code that is not an operator.

@@ -173,7 +173,7 @@ bool prepareSlots(Segment& segment) {
             if (end < row.size() && row[end].op == '+') ++end;
             if (end >= row.size() || row[end].op != 0) return false;
             const std::uint16_t left = row[k - 1].slot;
-            slots.steps.push_back({op, left, row[end].slot});
+            slots.steps.push_back({op, false, left, row[end].slot});
             slots.twoDecimals[left] = true;  // written back with two decimals
             ++end;
             row[begin] = {'+', 0};
@@ -324,6 +324,12 @@ struct QuietContext {
     bool quiet() const { return reporter.boxes.empty(); }
 };
 
+// An exponent whose power may take many steps, worth remembering by base: RaiseToPower
+// takes as many as the exponent's whole part, up to 46340.
+bool longExponent(StoredReal exponent) {
+    return std::fabs(exponent.toDouble()) >= 65;
+}
+
 // The function of a function term applied to a known value, unless the result depends on
 // the frame (the logarithm of 0) or the function fails.
 std::optional<StoredReal> knownFunction(char code, StoredReal v) {
@@ -445,6 +451,8 @@ void CompiledFormula::foldSteps(Slots& plan, const std::optional<StoredReal>& ru
             }
         } else if (known[step.left] && step.op == '^') {
             step.powers = powersOf(a);
+        } else if (known[step.right] && step.op == '^') {
+            step.remembered = longExponent(b);
         }
         known[step.left] = 0;
         kept.push_back(step);
@@ -538,7 +546,9 @@ void CompiledFormula::foldConstants(Program& program, Folding& folding) {
                 } else if (value) {
                     // Nothing inside the term needed the evaluation, so the unknown running
                     // value in front of it is still the running value.
-                    out.push_back(constantInstruction(Kind::CombineRight, in.op, *value));
+                    Instruction combine = constantInstruction(Kind::CombineRight, in.op, *value);
+                    combine.remembered = in.op == '^' && longExponent(*value);
+                    out.push_back(combine);
                 } else if (level.saved) {
                     if (function) out.push_back(instructionOf(Kind::Function, 0, in.code));
                     Instruction combine = constantInstruction(Kind::CombineLeft, in.op, *level.saved);
@@ -604,7 +614,10 @@ StoredReal CompiledFormula::evaluate(StoredReal x, EvalContext& ctx) {
                 running = ApplyFunctionFast(instruction.code, running, ctx.frame);
                 break;
             case Instruction::Kind::CombineRight:
-                running = ApplyOperator(instruction.op, running, instruction.value, ctx.reporter);
+                running = instruction.remembered
+                              ? remembered_.raiseTo(running, instruction.value)
+                              : ApplyOperator(instruction.op, running, instruction.value,
+                                              ctx.reporter);
                 break;
             case Instruction::Kind::CombineLeft:
                 running = instruction.powers != kNoPowers
@@ -673,6 +686,8 @@ StoredReal CompiledFormula::evaluateOnSlots(const Slots& slots, StoredReal runni
             r = StoredReal::product(a, b);
         } else if (step.powers != kNoPowers) {
             r = powers_[step.powers].raiseTo(b);
+        } else if (step.remembered) {
+            r = remembered_.raiseTo(a, b);
         } else {
             r = ApplyOperator(step.op, a, b, ctx.reporter);
         }

@@ -36,7 +36,9 @@ namespace formula {
 // the running value they make. A part whose computation shows a box (a zero divisor) or
 // fails is left to each evaluation, which shows or fails the same way every time; so is the
 // logarithm of 0, which depends on the frame. A power of a constant base whose exponent
-// depends on the variable is answered from the base's partial products (PowersOfBase).
+// depends on the variable is answered from the base's partial products (PowersOfBase); a
+// power of a base that changes to a long constant exponent is remembered by base
+// (RememberedPowers), for the bases that come back from column to column.
 class CompiledFormula {
 public:
     explicit CompiledFormula(std::string_view coded);
@@ -69,6 +71,9 @@ public:
     static constexpr std::uint16_t kNoPowers = 0xFFFF;
     struct Step {
         char op = 0;
+        // A power of a base that changes to a long constant exponent: the results are
+        // remembered by base (RememberedPowers).
+        bool remembered = false;
         std::uint16_t left = 0, right = 0;
         std::uint16_t powers = kNoPowers;  // a power of a constant base: its partial products
     };
@@ -117,6 +122,7 @@ public:
         char op = 0;       // the operator in front of a bracket or function term
         char code = 0;     // a function term's code
         std::uint16_t powers = kNoPowers;  // CombineLeft "^": the partial products of value
+        bool remembered = false;           // CombineRight "^" to a long exponent, as Step's
         int segment = -1;  // a plain segment's index
         StoredReal value;  // Load, CombineRight, CombineLeft: the constant
     };
@@ -146,6 +152,7 @@ private:
     std::vector<SlotValue> slotValues_;  // working slots, as many as the longest segment needs
     std::vector<SlotValue> positives_;   // working terms of foldTerms
     std::vector<PowersOfBase> powers_;   // the constant bases of powers, each once
+    RememberedPowers remembered_;        // long constant exponents of changing bases
 };
 
 }  // namespace formula

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -129,6 +128,7 @@ private slots:
     void pauseBeforeEachColumn();
     void inputHandledAtLeastEvery30ms();
     void stopEndsTheTraceAtTheNextColumn();
+    void stopButtonEndsASlowTrace_data();
     void stopButtonEndsASlowTrace();
     void secondTraceIgnoredWhileOneRuns();
     void controlHandlers();
@@ -416,8 +416,25 @@ void TestTracer::stopEndsTheTraceAtTheNextColumn() {
 }
 
 // The running program's host handles the window's events between columns; a timer stands
-// in for the click on the stop button. At speed 0 a whole trace would take over 6 seconds.
+// in for the click on the stop button. A trace is slow at speed 0 (over 6 seconds), or at
+// the fastest speed for long powers that are raised again at every column: there each of
+// the nine powers' bases changes with the column and comes back at no other, and a base
+// near 1 takes up to 46340 multiplications, so that the trace takes about a second.
+void TestTracer::stopButtonEndsASlowTrace_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<int>("speed");
+    QString powers;
+    for (int k = 0; k < 9; ++k) {
+        powers += QStringLiteral("((س)\\(%1)+(1))^(99999)+").arg(25000 + k);
+    }
+    powers += QStringLiteral("س");
+    QTest::newRow("sine at speed 0") << QStringLiteral("جـا(س)") << 0;
+    QTest::newRow("long powers at the fastest speed") << powers << plotting::kFastestDrawSpeed;
+}
+
 void TestTracer::stopButtonEndsASlowTrace() {
+    QFETCH(QString, formula);
+    QFETCH(int, speed);
     plotting::EventLoopTraceHost host;
     Trace t(615, 473, 307, 236, 40, 40, &host);
     toolkit::SpinModel DelayTimer(
@@ -427,14 +444,12 @@ void TestTracer::stopButtonEndsASlowTrace() {
     plotting::TraceControls controls(t.options, DelayTimer,
                                      [&](bool shown) { stopShown.push_back(shown); });
     controls.connect();
-    DelayTimer.setValue(0);
-    QCOMPARE(t.options.DrawSpeed, 0);
+    DelayTimer.setValue(speed);
+    QCOMPARE(t.options.DrawSpeed, speed);
 
     controls.drawPressed();
     QTimer::singleShot(100, [&] { controls.stopClicked(); });
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const auto& samples = t.run("جـا(س)");
+    const auto& samples = t.run(formula.toUtf8().constData());
 
     QVERIFY(t.options.StopRequested);
     QCOMPARE(stopShown, (std::vector<bool>{true, false}));
