@@ -239,6 +239,35 @@ TEST(PowersOfBase, ExponentAsThePowerOperatorTakesIt) {
               EvaluationFailure::InvalidOperation);
 }
 
+// Remembered powers give what ApplyOperator gives, or fail as it does, when bases and
+// exponents come back and when more of them come than there are places to keep them.
+TEST(RememberedPowers, SameAsThePowerOperator) {
+    std::mt19937 random(7);
+    std::vector<StoredReal> bases;
+    std::uniform_real_distribution<long double> near1(0.998L, 1.0003L);
+    for (int k = 0; k < 1500; ++k) bases.push_back(s(near1(random)));
+    for (const long double b : {0.0L, 1.0L, -1.0L, 0x1p-127L, 46341.0L}) bases.push_back(s(b));
+    const long double exponents[] = {65, 99999, -99999, 70.9L, -2147483648.0L, 3e9L};
+    std::uniform_int_distribution<std::size_t> pickBase(0, bases.size() - 1);
+    std::uniform_int_distribution<std::size_t> pickExponent(0, std::size(exponents) - 1);
+    formula::RememberedPowers remembered;
+    formula::CollectingReporter reporter;
+    const auto outcome = [](auto&& raise) -> std::optional<double> {
+        try {
+            return raise().toDouble();
+        } catch (const EvaluationError&) {
+            return std::nullopt;
+        }
+    };
+    for (int k = 0; k < 6000; ++k) {
+        const StoredReal base = bases[pickBase(random)];
+        const StoredReal e = s(exponents[pickExponent(random)]);
+        ASSERT_EQ(outcome([&] { return remembered.raiseTo(base, e); }),
+                  outcome([&] { return formula::ApplyOperator('^', base, e, reporter); }))
+            << base.toDouble() << " ^ " << e.toDouble();
+    }
+}
+
 struct FunctionCase {
     const char* name;
     const char* code;  // UTF-8 function code
