@@ -306,9 +306,6 @@ SlotValue combineTerms(char op, SlotValue left, SlotValue right, bool rightInTwo
                                  : StoredReal::sum(left.value, b));
 }
 
-}  // namespace
-
-namespace {
 
 Instruction constantInstruction(Kind kind, char op, StoredReal value) {
     Instruction in = instructionOf(kind, op);
