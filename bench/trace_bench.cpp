@@ -12,15 +12,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <array>
 #include <string>
 #include <utility>
 
+#include "bench/formula_set.h"
+
 #include "formula/checker.h"
 #include "formula/notation.h"
 #include "formula/reporter.h"
+#include "plotting/drawing_session.h"
 #include "plotting/frame.h"
 #include "plotting/surfaces.h"
 #include "plotting/tracer.h"
@@ -180,6 +185,84 @@ void BM_HeavyTrace(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HeavyTrace)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The live graph: ten curves of the engine's formula set on the area, following the axes.
+// A pan drags the origin a few pixels (alternately right and left) and lets go, which
+// traces the curves again at once; a zoom zooms in and out by one wheel notch around the
+// middle, alternately. Either is one redraw of the whole area with all ten curves.
+class QuietHost : public plotting::SessionHost {
+public:
+    void pause(std::chrono::microseconds) override {}
+    void handleInput() override {}
+    void showStopButton(bool) override {}
+    void showCountY(bool) override {}
+    void setCursor(plotting::FrameCursor) override {}
+    void showFormula(const std::string&) override {}
+    void showHistory(const std::vector<std::string>&, const std::optional<std::string>&) override {}
+    void holdControls(bool) override {}
+    void areaPainted(const QRect&) override {}
+};
+
+constexpr int kRedrawCurves = 10;
+constexpr int kPanPixels = 3;
+constexpr double kWheelNotch = 1.25;
+
+// Arguments: area width, height, 0 for a pan or 1 for a zoom, 0 for the standard
+// arithmetic or 1 for the first version's.
+void BM_Redraw(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const bool zoom = state.range(2) == 1;
+    const bool legacy = state.range(3) == 1;
+    // Drawing writes the history file into the current folder.
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    QuietHost host;
+    QImage start(width, height, QImage::Format_RGB32);
+    start.fill(Qt::white);
+    plotting::DrawingSession session(host, start);
+    const QSize area(width, height);
+    session.start(area, legacy ? formula::Arithmetic::Legacy : formula::Arithmetic::Standard);
+    session.fitWindowImage(area, Qt::white);
+    for (int i = 0; i < kRedrawCurves; ++i) {
+        const auto& f = bench::kFormulas[static_cast<std::size_t>(i) % bench::kFormulas.size()];
+        session.draw(formula::cp1256FromUtf8(f.arabic), i == 0);
+    }
+    if (session.curves().size() != kRedrawCurves) state.SkipWithError("a curve was not drawn");
+    session.setFollowAxes(true);
+
+    const QPoint middle(width / 2, height / 2);
+    int step = 0;
+    for (auto _ : state) {
+        const bool forth = step++ % 2 == 0;
+        if (zoom) {
+            session.zoom(middle, forth ? kWheelNotch : 1 / kWheelNotch,
+                         forth ? kWheelNotch : 1 / kWheelNotch);
+        } else {
+            const plotting::GraphFrame& frame = session.frame();
+            session.mousePressed(frame.OriginX, frame.OriginY);
+            session.mouseMoved(frame.OriginX + (forth ? kPanPixels : -kPanPixels), frame.OriginY);
+            session.mouseReleased();
+        }
+        benchmark::DoNotOptimize(session.windowImage().constBits());
+    }
+    QDir::setCurrent(before);
+    state.SetLabel(std::string("redraw 10 curves ") + (legacy ? "legacy " : "") +
+                   std::to_string(width) + "x" + std::to_string(height) +
+                   (zoom ? " zoom" : " pan"));
+}
+
+void redrawArguments(benchmark::internal::Benchmark* b) {
+    for (const auto& [w, h] : {std::pair{1920, 1080}, {3840, 2160}}) {
+        for (int zoom = 0; zoom <= 1; ++zoom) {
+            for (int legacy = 0; legacy <= 1; ++legacy) b->Args({w, h, zoom, legacy});
+        }
+    }
+}
+
+BENCHMARK(BM_Redraw)->Apply(redrawArguments)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,10 +2,13 @@
 
 #include "plotting/drawing_session.h"
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "formula/checker.h"
 #include "formula/notation.h"
+#include "plotting/column_values.h"
 #include "plotting/drawing_area.h"
 #include "plotting/view_zoom.h"
 
@@ -245,15 +248,24 @@ void DrawingSession::redraw() {
     } else {
         painted_.hide();
     }
+    // The values of the curves drawn before are kept for the next redraw: after a pan only
+    // the columns that came into view are evaluated.
+    std::vector<std::unique_ptr<ColumnValues>> kept = std::move(columnValues_);
+    columnValues_.clear();
     for (const Curve& curve : curves_) {
         if (!curve.visible) continue;
+        const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& values) {
+            return values && values->holds(curve.coded, curve.arithmetic);
+        });
+        columnValues_.push_back(found != kept.end() ? std::move(*found)
+                                                    : std::make_unique<ColumnValues>());
         frame_.LineColor = curve.line;
         options_.IntegerPartOnly = curve.integerPart;
         options_.arithmetic = curve.arithmetic;
         options_.lineWidth = curve.width;
         options_.DrawSpeed = kFastestDrawSpeed;
         options_.StopRequested = false;
-        tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
+        tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1, columnValues_.back().get());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -216,6 +217,7 @@ private:
             if (handlesInput) host_.handleInput();
         }
         std::chrono::steady_clock::time_point now() override { return host_.now(); }
+        bool takesInput() override { return handlesInput; }
         bool handlesInput = true;
 
     private:
@@ -258,6 +260,8 @@ private:
     UnitBoxes unitBoxes_;
     TraceControls traceControls_;
     CurveTracer tracer_;
+    // The prepared formulas and column values of the curves last redrawn.
+    std::vector<std::unique_ptr<ColumnValues>> columnValues_;
     FrameMouse mouse_;
     FormulaHistory history_;
     std::string codedFormula_;

@@ -9,6 +9,7 @@
 #include "formula/arithmetic.h"
 #include "formula/errors.h"
 #include "formula/stored_real.h"
+#include "plotting/column_values.h"
 
 namespace plotting {
 
@@ -40,10 +41,9 @@ int rowOf(Real position, int AreaHeight) {
 
 }  // namespace
 
-std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column, int sign,
-                             const GraphFrame& frame, bool integerPartOnly,
-                             formula::ErrorReporter& reporter) {
-    int row = 0;
+std::optional<formula::StoredReal> LegacyValue(formula::CompiledFormula& CodedFormula, int column,
+                                              const GraphFrame& frame,
+                                              formula::ErrorReporter& reporter) {
     try {
         // Every intermediate value is stored, as the evaluator stores its own: the rows
         // depend on it, since y values read from two-decimal text times UnitY land just
@@ -52,7 +52,18 @@ std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column,
         const StoredReal x = StoredReal::fromExtended(
             static_cast<long double>(std::int64_t(column) - frame.OriginX) / unitX.extended());
         formula::EvalContext context{reporter, formula::FrameRows{frame.OriginY, frame.AreaHeight}};
-        StoredReal y = CodedFormula.evaluate(x, context);
+        return CodedFormula.evaluate(x, context);
+    } catch (const formula::EvaluationError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> LegacyRow(std::optional<formula::StoredReal> value, int sign,
+                             const GraphFrame& frame, bool integerPartOnly) {
+    if (!value) return std::nullopt;
+    int row = 0;
+    try {
+        StoredReal y = *value;
         if (sign != 1) y = StoredReal::fromExtended(y.extended() * sign);
         const StoredReal position =
             StoredReal::fromExtended(static_cast<long double>(frame.OriginY) -
@@ -69,6 +80,13 @@ std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column,
         row = static_cast<int>(frame.OriginY - unitsAtOrBelow(height, unit) * unit);
     }
     return row;
+}
+
+std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column, int sign,
+                             const GraphFrame& frame, bool integerPartOnly,
+                             formula::ErrorReporter& reporter) {
+    return LegacyRow(LegacyValue(CodedFormula, column, frame, reporter), sign, frame,
+                     integerPartOnly);
 }
 
 CurveTracer::CurveTracer(GraphFrame& frame, TraceOptions& options, const Surfaces& surfaces,
@@ -100,10 +118,14 @@ double standardX(double column, const GraphFrame& frame) {
 
 }  // namespace
 
-StandardSample SampleStandard(const formula::standard::Program& formula, int column, int sign,
-                              const GraphFrame& frame, bool integerPartOnly) {
+formula::standard::Value StandardValue(const formula::standard::Program& formula, int column,
+                                       const GraphFrame& frame) {
+    return formula.evaluate(standardX(column, frame));
+}
+
+StandardSample StandardSampleOf(formula::standard::Value v, int sign, const GraphFrame& frame,
+                                bool integerPartOnly) {
     StandardSample sample;
-    const formula::standard::Value v = formula.evaluate(standardX(column, frame));
     sample.undefined = v.undefined;
     if (!v.defined()) return sample;
     sample.value = v.value * sign;
@@ -114,6 +136,11 @@ StandardSample SampleStandard(const formula::standard::Program& formula, int col
 
     sample.row = rowOf(sample.position, frame.AreaHeight);
     return sample;
+}
+
+StandardSample SampleStandard(const formula::standard::Program& formula, int column, int sign,
+                              const GraphFrame& frame, bool integerPartOnly) {
+    return StandardSampleOf(StandardValue(formula, column, frame), sign, frame, integerPartOnly);
 }
 
 bool CrossesContinuously(const formula::standard::Program& formula, int column, int sign,
@@ -140,18 +167,36 @@ void CurveTracer::moveBoth(int x, int y) {
 }
 
 void CurveTracer::inputIfDue(bool paused) {
+    if (!paused && !host_.takesInput()) return;
     if (!paused && host_.now() - lastInput_ < kInputInterval) return;
+    releaseLines();
     host_.handleInput();
+    holdLines();
     lastInput_ = host_.now();
 }
 
-void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
+void CurveTracer::holdLines() {
+    if (windowLines_) return;
+    windowLines_.emplace(surfaces_.window());
+    pictureLines_.emplace(surfaces_.picture());
+}
+
+void CurveTracer::releaseLines() {
+    windowLines_.reset();
+    pictureLines_.reset();
+}
+
+void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes,
+                               ColumnValues* values) {
     if (running_) return;
     running_ = true;
     struct Finish {
-        bool& running;
-        ~Finish() { running = false; }
-    } finish{running_};
+        CurveTracer& tracer;
+        ~Finish() {
+            tracer.releaseLines();
+            tracer.running_ = false;
+        }
+    } finish{*this};
 
     samples_.clear();
     summary_ = {};
@@ -166,6 +211,7 @@ void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
     frame.UnitX = Countx_.value();
     frame.UnitY = CountY_.value();
     if (frame.UnitX < 1 || frame.UnitY < 1) return;  // the unit boxes never go below 2
+    holdLines();
     drawGridDots(frame);
     // The curve's lines in the chosen width; the frame and the dots are painted thin.
     struct Width {
@@ -177,16 +223,20 @@ void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes) {
             surfaces.both([](toolkit::Canvas& c) { c.setPenWidth(1); });
         }
     } width(surfaces_, std::clamp(options_.lineWidth, 1, 3));
+    if (values != nullptr) values->aim(CodedFormula, options_.arithmetic, frame);
     if (options_.arithmetic == formula::Arithmetic::Standard) {
-        const formula::standard::Program prepared(CodedFormula);
+        std::optional<formula::standard::Program> own;
+        if (values == nullptr) own.emplace(CodedFormula);
+        const formula::standard::Program& prepared = own ? *own : values->standardProgram();
         for (unsigned pass = 1; pass <= Passes && !options_.StopRequested; ++pass) {
-            traceStandardColumns(prepared, frame, Passes, static_cast<int>(pass));
+            traceStandardColumns(prepared, values, frame, Passes, static_cast<int>(pass));
         }
         return;
     }
-    formula::CompiledFormula prepared(CodedFormula);
+    std::optional<formula::CompiledFormula> own;
+    if (values == nullptr) own.emplace(CodedFormula);
     for (unsigned pass = 1; pass <= Passes && !options_.StopRequested; ++pass) {
-        traceColumns(prepared, frame, Passes, static_cast<int>(pass));
+        traceColumns(own ? &*own : nullptr, values, frame, Passes, static_cast<int>(pass));
     }
 }
 
@@ -205,16 +255,21 @@ void CurveTracer::drawGridDots(const GraphFrame& frame) {
     }
 }
 
-void CurveTracer::traceColumns(formula::CompiledFormula& CodedFormula, const GraphFrame& frame,
-                               unsigned Passes, int pass) {
+void CurveTracer::traceColumns(formula::CompiledFormula* CodedFormula, ColumnValues* values,
+                               const GraphFrame& frame, unsigned Passes, int pass) {
     const int sign = Passes == 2 && pass > 1 ? -1 : 1;
     const bool integerPartOnly = options_.IntegerPartOnly;
     for (int x = 0; x <= frame.AreaWidth && !options_.StopRequested; ++x) {
         const std::chrono::microseconds pause = PauseForSpeed(options_.DrawSpeed);
-        if (pause.count() > 0) host_.pause(pause);
+        if (pause.count() > 0) {
+            releaseLines();
+            host_.pause(pause);
+            holdLines();
+        }
 
-        const std::optional<int> row =
-            SampleRow(CodedFormula, x, sign, frame, integerPartOnly, reporter_);
+        const std::optional<int> row = LegacyRow(
+            values != nullptr ? values->legacy(x) : LegacyValue(*CodedFormula, x, frame, reporter_),
+            sign, frame, integerPartOnly);
         samples_.push_back({pass, x, row});
         penTo(x, row, Passes, pass, integerPartOnly);
         inputIfDue(pause.count() > 0);
@@ -222,16 +277,23 @@ void CurveTracer::traceColumns(formula::CompiledFormula& CodedFormula, const Gra
 }
 
 void CurveTracer::traceStandardColumns(const formula::standard::Program& formula,
-                                       const GraphFrame& frame, unsigned Passes, int pass) {
+                                       ColumnValues* values, const GraphFrame& frame,
+                                       unsigned Passes, int pass) {
     using formula::standard::Undefined;
     const int sign = Passes == 2 && pass > 1 ? -1 : 1;
     const bool integerPartOnly = options_.IntegerPartOnly;
     StandardSample previous;
     for (int x = 0; x <= frame.AreaWidth && !options_.StopRequested; ++x) {
         const std::chrono::microseconds pause = PauseForSpeed(options_.DrawSpeed);
-        if (pause.count() > 0) host_.pause(pause);
+        if (pause.count() > 0) {
+            releaseLines();
+            host_.pause(pause);
+            holdLines();
+        }
 
-        const StandardSample sample = SampleStandard(formula, x, sign, frame, integerPartOnly);
+        const StandardSample sample = StandardSampleOf(
+            values != nullptr ? values->standard(x) : StandardValue(formula, x, frame), sign, frame,
+            integerPartOnly);
         if (sample.undefined != Undefined::None) {
             ++summary_.undefinedSamples;
             if (sample.undefined == Undefined::DivisionByZero) ++summary_.divisionByZeroSamples;

@@ -34,6 +34,8 @@ public:
     // Lets the window handle the input that is waiting (a click on the stop button, which
     // sets StopRequested, among it).
     virtual void handleInput() = 0;
+    // Whether handleInput does anything: when not, a trace does not even read the clock.
+    virtual bool takesInput() { return true; }
     // The clock that decides when input is due; a test may make time pass as it likes.
     virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 };
@@ -62,6 +64,14 @@ struct TraceSample {
 std::optional<int> SampleRow(formula::CompiledFormula& CodedFormula, int column, int sign,
                              const GraphFrame& frame, bool integerPartOnly,
                              formula::ErrorReporter& reporter);
+// SampleRow in its two halves: the formula's value at the column's x, which depends only on
+// the column's distance from OriginX and on UnitX (and, through the logarithm of 0, on
+// OriginY and AreaHeight), and the row that value is drawn at.
+std::optional<formula::StoredReal> LegacyValue(formula::CompiledFormula& CodedFormula, int column,
+                                              const GraphFrame& frame,
+                                              formula::ErrorReporter& reporter);
+std::optional<int> LegacyRow(std::optional<formula::StoredReal> value, int sign,
+                             const GraphFrame& frame, bool integerPartOnly);
 
 // What a trace met on its way, for the line the window shows after it.
 struct TraceSummary {
@@ -85,6 +95,12 @@ struct StandardSample {
 };
 StandardSample SampleStandard(const formula::standard::Program& formula, int column, int sign,
                               const GraphFrame& frame, bool integerPartOnly);
+// SampleStandard in its two halves, as for the first version's arithmetic: the value at the
+// column's x depends only on the column's distance from OriginX and on UnitX.
+formula::standard::Value StandardValue(const formula::standard::Program& formula, int column,
+                                       const GraphFrame& frame);
+StandardSample StandardSampleOf(formula::standard::Value value, int sign, const GraphFrame& frame,
+                                bool integerPartOnly);
 
 // Whether the line between two neighbouring columns, both off the area on opposite sides,
 // crosses the area continuously: the value halfway between them must exist and lie between
@@ -93,6 +109,8 @@ StandardSample SampleStandard(const formula::standard::Program& formula, int col
 bool CrossesContinuously(const formula::standard::Program& formula, int column, int sign,
                          const GraphFrame& frame, const StandardSample& previous,
                          const StandardSample& current);
+
+class ColumnValues;
 
 // Traces a coded formula column by column on both surfaces.
 class CurveTracer {
@@ -106,7 +124,10 @@ public:
     // Takes the unit lengths from Countx and CountY. Returns at the next column
     // once StopRequested is set. A call made while a trace runs (from the window's input
     // handling) returns at once.
-    void DrawFunction(std::string_view CodedFormula, unsigned Passes);
+    // With `values`, the formula's values come from there (and are kept there for the next
+    // trace): its evaluations report no boxes.
+    void DrawFunction(std::string_view CodedFormula, unsigned Passes,
+                      ColumnValues* values = nullptr);
 
     // Continues the line of each surface to (X, Y), the end point not painted.
     void DrawPoint(int X, int Y);
@@ -120,13 +141,18 @@ public:
 
 private:
     void drawGridDots(const GraphFrame& frame);
-    void traceColumns(formula::CompiledFormula& CodedFormula, const GraphFrame& frame,
-                      unsigned Passes, int pass);
-    void traceStandardColumns(const formula::standard::Program& formula, const GraphFrame& frame,
-                              unsigned Passes, int pass);
+    void traceColumns(formula::CompiledFormula* CodedFormula, ColumnValues* values,
+                      const GraphFrame& frame, unsigned Passes, int pass);
+    void traceStandardColumns(const formula::standard::Program& formula, ColumnValues* values,
+                              const GraphFrame& frame, unsigned Passes, int pass);
     void penTo(int x, std::optional<int> row, unsigned Passes, int pass, bool integerPartOnly);
     void moveBoth(int x, int y);
     void inputIfDue(bool paused);
+    // The lines of both surfaces are batched while the trace computes and paints, and
+    // released whenever the window may run (a pause, input), which may repaint or replace
+    // the images.
+    void holdLines();
+    void releaseLines();
 
     GraphFrame& frame_;
     TraceOptions& options_;
@@ -137,6 +163,7 @@ private:
     TraceHost& host_;
 
     bool running_ = false;
+    std::optional<toolkit::Canvas::LineBatch> windowLines_, pictureLines_;
     std::vector<TraceSample> samples_;
     TraceSummary summary_;
     std::chrono::steady_clock::time_point lastInput_;

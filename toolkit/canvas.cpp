@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace toolkit {
 
@@ -24,14 +25,28 @@ public:
         height_ = image->height();
     }
 
+    void setMode(PenMode mode) { mode_ = mode; }
     int width() const { return width_; }
     int height() const { return height_; }
 
     // x and y must lie inside the image.
     void put(int x, int y, QRgb color) {
+        set(x, y, color);
+        touch(x, y);
+    }
+
+    // put without noting the pixel in the painted rectangle.
+    void set(int x, int y, QRgb color) {
         QRgb& p =
             reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * bytesPerLine_)[x];
         p = mode_ == PenMode::Copy ? color : (~(color ^ p) & 0x00ffffffu) | 0xff000000u;
+    }
+
+    bool contains(std::int64_t x, std::int64_t y) const {
+        return x >= 0 && x < width_ && y >= 0 && y < height_;
+    }
+
+    void touch(int x, int y) {
         if (empty_) {
             left_ = right_ = x;
             top_ = bottom_ = y;
@@ -44,8 +59,21 @@ public:
         }
     }
 
+    // The pixels left .. right - 1 by top .. bottom - 1 (inside the image) in one colour,
+    // in the copy mode.
+    void fill(int left, int top, int right, int bottom, QRgb color) {
+        if (left >= right || top >= bottom) return;
+        for (int y = top; y < bottom; ++y) {
+            QRgb* const line =
+                reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * bytesPerLine_);
+            std::fill(line + left, line + right, color);
+        }
+        touch(left, top);
+        touch(right - 1, bottom - 1);
+    }
+
     void putClipped(std::int64_t x, std::int64_t y, QRgb color) {
-        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
+        if (contains(x, y)) {
             put(static_cast<int>(x), static_cast<int>(y), color);
         }
     }
@@ -95,24 +123,74 @@ void Canvas::drawLine(QPoint from, QPoint to, Raster& raster) {
         first = std::max<std::int64_t>(first, major0 - (majorLimit - 1) - before);
         last = std::min<std::int64_t>(last, major0 + after);
     }
+    if (first > last) return;
+    bool painted = false;
+    int firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+    // i * d / n to the nearest whole number, an exact half towards the end point:
+    // (2 i d + n) / (2 n), carried from one step to the next (d <= n, so it grows by 0 or 1).
+    std::int64_t offset = (2 * first * d + n) / (2 * n);
+    std::int64_t rest = (2 * first * d + n) % (2 * n);
     for (std::int64_t i = first; i <= last; ++i) {
-        // i * d / n to the nearest whole number, an exact half towards the end point.
-        const std::int64_t offset = (2 * i * d + n) / (2 * n);
+        if (i > first) {
+            rest += 2 * d;
+            if (rest >= 2 * n) {
+                rest -= 2 * n;
+                ++offset;
+            }
+        }
         const std::int64_t major = major0 + majorStep * i;
         const std::int64_t minor = minor0 + minorStep * offset;
         const std::int64_t x = xMajor ? major : minor;
         const std::int64_t y = xMajor ? minor : major;
         if (width == 1) {
-            raster.putClipped(x, y, pen_);
+            // A line is monotone along both axes, so the pixels it paints inside the image
+            // are bounded by the first and the last of them.
+            if (raster.contains(x, y)) {
+                raster.set(static_cast<int>(x), static_cast<int>(y), pen_);
+                if (!painted) {
+                    painted = true;
+                    firstX = static_cast<int>(x);
+                    firstY = static_cast<int>(y);
+                }
+                lastX = static_cast<int>(x);
+                lastY = static_cast<int>(y);
+            }
             continue;
         }
         for (std::int64_t sy = y - before; sy <= y + after; ++sy) {
             for (std::int64_t sx = x - before; sx <= x + after; ++sx) raster.putClipped(sx, sy, pen_);
         }
     }
+    if (painted) {
+        raster.touch(firstX, firstY);
+        raster.touch(lastX, lastY);
+    }
+}
+
+void Canvas::setPenMode(PenMode mode) {
+    mode_ = mode;
+    if (batch_ != nullptr) batch_->setMode(mode);
+}
+
+Canvas::LineBatch::LineBatch(Canvas& canvas) : canvas_(canvas) {
+    if (canvas_.batch_ != nullptr) return;
+    canvas_.batch_ = new Raster(canvas_.image_, canvas_.mode_);
+    owns_ = true;
+}
+
+Canvas::LineBatch::~LineBatch() {
+    if (!owns_) return;
+    Raster* const raster = std::exchange(canvas_.batch_, nullptr);
+    raster->report(canvas_.onPainted);
+    delete raster;
 }
 
 void Canvas::lineTo(int x, int y) {
+    if (batch_ != nullptr) {
+        drawLine(pos_, QPoint(x, y), *batch_);
+        pos_ = QPoint(x, y);
+        return;
+    }
     Raster raster(image_, mode_);
     drawLine(pos_, QPoint(x, y), raster);
     pos_ = QPoint(x, y);
@@ -131,9 +209,7 @@ void Canvas::fillRect(int x1, int y1, int x2, int y2) {
     const int right = std::min(std::max(x1, x2), raster.width());
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), raster.height());
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) raster.put(x, y, brush_);
-    }
+    raster.fill(left, top, right, bottom, brush_);
     raster.report(onPainted);
 }
 

@@ -54,7 +54,7 @@ public:
     void setTarget(QImage* target) { image_ = target; }
 
     PenMode penMode() const { return mode_; }
-    void setPenMode(PenMode mode) { mode_ = mode; }
+    void setPenMode(PenMode mode);
     QColor penColor() const { return QColor::fromRgb(pen_); }
     void setPenColor(const QColor& color) { pen_ = color.rgb() | 0xff000000u; }
     QColor brushColor() const { return QColor::fromRgb(brush_); }
@@ -101,6 +101,22 @@ public:
     // it painted, so a widget showing the image can repaint that part.
     std::function<void(const QRect&)> onPainted;
 
+    // While one lives, the lines drawn by lineTo are told to onPainted once, as one
+    // rectangle, when it ends, and the image's memory is looked up once instead of at every
+    // line: for the thousands of short lines of a curve. Nothing may replace or copy the
+    // image while it lives (end it before handling events).
+    class LineBatch {
+    public:
+        explicit LineBatch(Canvas& canvas);
+        ~LineBatch();
+        LineBatch(const LineBatch&) = delete;
+        LineBatch& operator=(const LineBatch&) = delete;
+
+    private:
+        Canvas& canvas_;
+        bool owns_ = false;  // false for a batch begun inside another
+    };
+
 private:
     class Raster;
     void drawLine(QPoint from, QPoint to, Raster& raster);
@@ -113,6 +129,7 @@ private:
     QRgb brush_ = 0xffffffffu;
     int penWidth_ = 1;
     QPoint pos_;
+    Raster* batch_ = nullptr;  // the raster of the living LineBatch
 };
 
 }  // namespace toolkit

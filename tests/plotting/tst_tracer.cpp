@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "plotting/column_values.h"
 #include "plotting/event_loop_host.h"
 #include "plotting/trace_controls.h"
 #include "plotting/tracer.h"
@@ -107,12 +108,22 @@ struct Trace {
 
 const std::string kDivisionByZeroBox = formula::cp1256FromUtf8("خطأ: قسمة على الصفر");
 
+// A change of the frame between two traces.
+struct ViewStep {
+    int dx = 0, dy = 0;  // the origin moves
+    int unitX = 0;       // or, when not 0, both units become this
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(ViewStep)
 
 class TestTracer : public QObject {
     Q_OBJECT
 
 private slots:
+    void keptValuesPaintWhatAFreshTracePaints_data();
+    void keptValuesPaintWhatAFreshTracePaints();
     void sampleRow_data();
     void sampleRow();
     void sineAtUnitsOf40();
@@ -604,6 +615,80 @@ void TestTracer::standardWholeNumberSteps() {
     QCOMPARE(t.rowAt(279), std::optional<int>(150));  // 0.9875 -> 0
     QCOMPARE(t.rowAt(280), std::optional<int>(110));  // 1
     QCOMPARE(t.rowAt(199), std::optional<int>(190));  // -0.0125 -> -1
+}
+
+// Traces with the values kept from the trace before paint the same pixels and samples as
+// traces that evaluate every column afresh, in both arithmetics, with the mirror image and
+// the whole part; a pan by whole pixels evaluates only the columns that came into view.
+void TestTracer::keptValuesPaintWhatAFreshTracePaints_data() {
+    QTest::addColumn<bool>("legacy");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<unsigned>("passes");
+    QTest::addColumn<bool>("integerPart");
+    // The columns a step must evaluate: -1 for all of them.
+    QTest::addColumn<QList<ViewStep>>("steps");
+    QTest::addColumn<QList<int>>("evaluated");
+
+    const QList<ViewStep> pans{{3, 0}, {-7, 0}, {0, 5}, {0, 0, 50}, {2, -1}, {-500, 0}};
+    // 401 columns: the first trace, then 3 and 7 new ones, none for a vertical move, all for
+    // a new unit, 2 after it, all when none of the old ones is left in view.
+    const QList<int> counts{401, 3, 7, 0, 401, 2, 401};
+    const bool L = true;
+    const bool S = false;
+    QTest::newRow("legacy sine, mirrored") << L << "جـا(س)*3" << 2u << false << pans << counts;
+    QTest::newRow("standard sine, mirrored") << S << "جـا(س)*3" << 2u << false << pans << counts;
+    QTest::newRow("legacy whole part") << L << "س^2\\5" << 1u << true << pans << counts;
+    QTest::newRow("standard whole part") << S << "س^2\\5" << 1u << true << pans << counts;
+    QTest::newRow("legacy division by x") << L << "1\\س" << 1u << false << pans << counts;
+    QTest::newRow("standard poles") << S << "ظـا(س)" << 1u << false << pans << counts;
+    // The first version's logarithm of 0 is OriginY - AreaHeight: a vertical move evaluates
+    // again.
+    QTest::newRow("legacy logarithm")
+        << L << "لـغ(س)" << 1u << false << pans << QList<int>{401, 3, 7, 401, 401, 401, 401};
+    QTest::newRow("standard logarithm") << S << "لـغ(س)" << 1u << false << pans << counts;
+}
+
+void TestTracer::keptValuesPaintWhatAFreshTracePaints() {
+    QFETCH(bool, legacy);
+    const auto arithmetic = legacy ? formula::Arithmetic::Legacy : formula::Arithmetic::Standard;
+    QFETCH(QString, typed);
+    QFETCH(unsigned, passes);
+    QFETCH(bool, integerPart);
+    QFETCH(QList<ViewStep>, steps);
+    QFETCH(QList<int>, evaluated);
+    const std::string coded = test::codedFormula(typed.toUtf8().constData());
+    QVERIFY(!coded.empty());
+
+    Trace kept(400, 300, 200, 150, 40, 40);
+    kept.options.arithmetic = arithmetic;
+    kept.options.IntegerPartOnly = integerPart;
+    plotting::ColumnValues values;
+    for (qsizetype i = 0; i <= steps.size(); ++i) {
+        if (i > 0) {
+            const ViewStep& step = steps[i - 1];
+            kept.scene.frame.OriginX += step.dx;
+            kept.scene.frame.OriginY += step.dy;
+            if (step.unitX != 0) {
+                kept.Countx.setValue(step.unitX);
+                kept.CountY.setValue(step.unitX);
+            }
+        }
+        const plotting::GraphFrame& frame = kept.scene.frame;
+        kept.scene.clear();
+        kept.tracer.DrawFunction(coded, passes, &values);
+        QCOMPARE(values.evaluated(), evaluated[i]);
+
+        Trace fresh(400, 300, frame.OriginX, frame.OriginY, kept.Countx.value(),
+                    kept.CountY.value());
+        fresh.options.arithmetic = arithmetic;
+        fresh.options.IntegerPartOnly = integerPart;
+        fresh.tracer.DrawFunction(coded, passes);
+        QCOMPARE(kept.tracer.samples(), fresh.tracer.samples());
+        QCOMPARE(kept.scene.windowImage, fresh.scene.windowImage);
+        QCOMPARE(kept.scene.pictureImage, fresh.scene.pictureImage);
+    }
+    // Kept values report nothing; the fresh traces showed their boxes as always.
+    QVERIFY(kept.reporter.boxes.empty());
 }
 
 QTEST_MAIN(TestTracer)

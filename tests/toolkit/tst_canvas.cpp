@@ -44,6 +44,7 @@ class TestCanvas : public QObject {
     Q_OBJECT
 
 private slots:
+    void batchedLinesPaintAlikeAndReportOnce();
     void lineTo_data();
     void lineTo();
     void lineClippedLikeUnclipped_data();
@@ -349,6 +350,47 @@ void TestCanvas::thickLineClippedLikeUnclipped() {
         onLarge.lineTo(line.x2() + 15, line.y2() + 15);
         QCOMPARE(small, large.copy(15, 15, 10, 10));
     }
+}
+
+// Lines drawn while a LineBatch lives paint the pixels they paint one by one, the pen mode
+// changing on the way included, and are reported once, as the union of their rectangles,
+// when the outermost batch ends.
+void TestCanvas::batchedLinesPaintAlikeAndReportOnce() {
+    const auto paint = [](Canvas& canvas) {
+        canvas.setPenColor(QColor(kYellow));
+        canvas.moveTo(-5, 3);
+        canvas.lineTo(7, 9);    // enters from the left
+        canvas.lineTo(7, 40);   // leaves at the bottom
+        canvas.lineTo(30, -8);  // comes back steeply through the whole image
+        canvas.setPenMode(toolkit::PenMode::NotXor);
+        canvas.moveTo(0, 5);
+        canvas.lineTo(19, 5);   // inverts what it crosses
+        canvas.setPenMode(toolkit::PenMode::Copy);
+        canvas.lineTo(19, 5);   // to itself: nothing
+    };
+    QImage one = filled(20, 20, kBlue);
+    Canvas single(&one);
+    std::vector<QRect> singly;
+    single.onPainted = [&](const QRect& r) { singly.push_back(r); };
+    paint(single);
+
+    QImage all = filled(20, 20, kBlue);
+    Canvas batched(&all);
+    std::vector<QRect> together;
+    batched.onPainted = [&](const QRect& r) { together.push_back(r); };
+    {
+        Canvas::LineBatch batch(batched);
+        {
+            Canvas::LineBatch inner(batched);  // inside another: ends nothing
+            paint(batched);
+        }
+        QVERIFY(together.empty());
+    }
+    QCOMPARE(all, one);
+    QCOMPARE(singly.size(), std::size_t{4});
+    QRect united;
+    for (const QRect& r : singly) united = united.united(r);
+    QCOMPARE(together, std::vector<QRect>{united});
 }
 
 QTEST_MAIN(TestCanvas)
