@@ -2,11 +2,13 @@
 
 #include "toolkit/simple_combo.h"
 
+#include <QAbstractListModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/formula_display.h"
 
@@ -35,28 +37,76 @@ int charactersBefore(const QString& shown, int position) {
 
 }  // namespace
 
+// The items as they were given; each is put into display form only when the view asks for
+// it, which it does for the rows it shows.
+class SimpleComboBox::ItemModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        if (role == Qt::DisplayRole) return displayFormula(items_[static_cast<size_t>(index.row())]);
+        if (role == Qt::SizeHintRole) return QSize(0, kItemHeight);
+        return {};
+    }
+
+    const QString& item(int row) const { return items_[static_cast<size_t>(row)]; }
+
+    // The first row holding `item`, or -1.
+    int find(const QString& item) const {
+        const auto it = std::find(items_.begin(), items_.end(), item);
+        return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+    }
+
+    void replace(int at, int removed, const QStringList& inserted) {
+        const auto from = items_.begin() + at;
+        if (removed > 0) {
+            beginRemoveRows(QModelIndex(), at, at + removed - 1);
+            items_.erase(from, from + removed);
+            endRemoveRows();
+        }
+        if (!inserted.isEmpty()) {
+            beginInsertRows(QModelIndex(), at, at + static_cast<int>(inserted.size()) - 1);
+            items_.insert(items_.begin() + at, inserted.begin(), inserted.end());
+            endInsertRows();
+        }
+    }
+
+private:
+    std::vector<QString> items_;
+};
+
 SimpleComboBox::SimpleComboBox(QWidget* parent)
-    : QWidget(parent), edit_(new QLineEdit(this)), list_(new QListWidget(this)) {
+    : QWidget(parent),
+      edit_(new QLineEdit(this)),
+      list_(new QListView(this)),
+      model_(new ItemModel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     layout->addWidget(edit_);
     layout->addWidget(list_, 1);
 
+    list_->setModel(model_);
     list_->setUniformItemSizes(true);
     list_->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(edit_);
     edit_->installEventFilter(this);
     list_->installEventFilter(this);
 
-    connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& item) {
-        if (list_->currentRow() >= 0) edit_->setText(item);
-    });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!changingItems_ && current.isValid()) showItem(current.row());
+            });
     // A click on the item already chosen puts it back into an edit line typed over since.
-    connect(list_, &QListWidget::itemClicked, this,
-            [this](const QListWidgetItem* item) { edit_->setText(item->text()); });
-    connect(list_, &QListWidget::itemActivated, this, [this](const QListWidgetItem* item) {
-        edit_->setText(item->text());
+    connect(list_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { showItem(index.row()); });
+    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) {
+        showItem(index.row());
         emit returnPressed();
     });
     connect(edit_, &QLineEdit::returnPressed, this, &SimpleComboBox::returnPressed);
@@ -75,34 +125,52 @@ void SimpleComboBox::setText(const QString& text) {
 
 QStringList SimpleComboBox::items() const {
     QStringList result;
-    for (int i = 0; i < list_->count(); ++i) result << item(i);
+    result.reserve(count());
+    for (int i = 0; i < count(); ++i) result << model_->item(i);
     return result;
 }
 
 void SimpleComboBox::setItems(const QStringList& items) {
-    // Replacing the items must not touch the edit line, so the selection signal is held. The
-    // item chosen stays chosen where it is still there, so that the keys go on from it.
-    const QSignalBlocker blocker(list_);
-    const QString chosen = list_->currentRow() >= 0 ? list_->currentItem()->text() : QString();
-    list_->clear();
-    for (const QString& item : items) addItem(item);
-    if (chosen.isEmpty()) return;
-    const QList<QListWidgetItem*> same = list_->findItems(chosen, Qt::MatchExactly);
-    if (!same.isEmpty()) list_->setCurrentItem(same.front());
+    replaceItems(0, count(), items);
 }
 
 void SimpleComboBox::addItem(const QString& item) {
-    auto* entry = new QListWidgetItem(displayFormula(item), list_);
-    entry->setSizeHint(QSize(0, kItemHeight));
+    replaceItems(count(), 0, {item});
+}
+
+void SimpleComboBox::replaceItems(int at, int removed, const QStringList& inserted) {
+    at = std::clamp(at, 0, count());
+    removed = std::clamp(removed, 0, count() - at);
+    // The view moves the current row off the rows removed; the edit line stays as it is, and
+    // the item chosen is chosen again where it is now, if it is still there, so that the keys
+    // go on from it.
+    const QModelIndex current = list_->currentIndex();
+    const bool chosenGoes =
+        current.isValid() && current.row() >= at && current.row() < at + removed;
+    const QString chosen = chosenGoes ? model_->item(current.row()) : QString();
+    changingItems_ = true;
+    model_->replace(at, removed, inserted);
+    if (chosenGoes) {
+        const int row = model_->find(chosen);
+        if (row >= 0) {
+            list_->setCurrentIndex(model_->index(row));
+        } else {
+            list_->selectionModel()->clear();
+        }
+    }
+    changingItems_ = false;
 }
 
 int SimpleComboBox::count() const {
-    return list_->count();
+    return model_->rowCount();
 }
 
 QString SimpleComboBox::item(int index) const {
-    const QListWidgetItem* entry = list_->item(index);
-    return entry ? logicalFormula(entry->text()) : QString();
+    return index >= 0 && index < count() ? model_->item(index) : QString();
+}
+
+void SimpleComboBox::showItem(int row) {
+    edit_->setText(displayFormula(model_->item(row)));
 }
 
 void SimpleComboBox::reshowEdited() {
@@ -140,16 +208,16 @@ void SimpleComboBox::cursorMoved(int from, int to) {
 }
 
 void SimpleComboBox::walkHistory(int step) {
-    if (list_->count() == 0) return;
-    int row = list_->currentRow();
+    if (count() == 0) return;
+    int row = list_->currentIndex().row();
     if (row < 0) {
         if (step > 0) return;  // nothing newer than a fresh line
-        row = list_->count() - 1;
+        row = count() - 1;
     } else {
-        row = std::clamp(row + step, 0, list_->count() - 1);
+        row = std::clamp(row + step, 0, count() - 1);
     }
-    list_->setCurrentRow(row);
-    edit_->setText(list_->item(row)->text());
+    list_->setCurrentIndex(model_->index(row));
+    showItem(row);
     edit_->end(false);
 }
 
@@ -178,8 +246,8 @@ bool SimpleComboBox::eventFilter(QObject* watched, QEvent* event) {
             default:
                 break;
         }
-    } else if (watched == list_ && key->key() == Qt::Key_Delete && list_->currentRow() >= 0) {
-        emit removeRequested(list_->currentRow());
+    } else if (watched == list_ && key->key() == Qt::Key_Delete && list_->currentIndex().isValid()) {
+        emit removeRequested(list_->currentIndex().row());
         return true;
     }
     return QWidget::eventFilter(watched, event);

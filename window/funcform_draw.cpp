@@ -81,14 +81,27 @@ void TFuncForm::Host::showFormula(const std::string& formulaText) {
                          QStringLiteral(" ـ"));
 }
 
-// The edit line as stored: the formula passed the check, so the boundary folded its
-// Arabic-Indic digits and replaced nothing else.
+// Only the items that are new to the list are converted. A list whose items were set some
+// other way, so that the change does not fit it, is filled afresh. The edit line as stored:
+// the formula passed the check, so the boundary folded its Arabic-Indic digits and replaced
+// nothing else.
 void TFuncForm::Host::showHistory(const std::vector<std::string>& items,
+                                  const plotting::ItemsChange& change,
                                   const std::optional<std::string>& editLine) {
-    QStringList shown;
-    for (const std::string& item : items) shown << toolkit::fromCodePage(item);
-    form_.FuncList1->setItems(shown);
-    if (editLine) form_.FuncList1->setText(toolkit::fromCodePage(*editLine));
+    toolkit::SimpleComboBox& list = *form_.FuncList1;
+    const std::size_t shown = static_cast<std::size_t>(list.count());
+    const bool fits = change.at + change.removed <= shown &&
+                      shown - change.removed + change.inserted == items.size();
+    const std::size_t from = fits ? change.at : 0;
+    const std::size_t to = fits ? change.at + change.inserted : items.size();
+    if (!fits || !change.none()) {
+        QStringList converted;
+        converted.reserve(static_cast<qsizetype>(to - from));
+        for (std::size_t i = from; i < to; ++i) converted << toolkit::fromCodePage(items[i]);
+        list.replaceItems(static_cast<int>(from),
+                          fits ? static_cast<int>(change.removed) : list.count(), converted);
+    }
+    if (editLine) list.setText(toolkit::fromCodePage(*editLine));
 }
 
 void TFuncForm::Host::holdControls(bool held) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,8 +43,8 @@ void TestSimpleCombo::pickingAnItemFillsTheEditLine() {
     combo.setItems({QStringLiteral("س^2ـ"), QStringLiteral("جتا(س)ـ")});
     combo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&combo));
-    QListWidget* list = combo.listWidget();
-    const QRect second = list->visualItemRect(list->item(1));
+    QListView* list = combo.listView();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(combo.text(), QStringLiteral("جتا(س)ـ"));
     // Typed over, then the same item picked again.
@@ -135,7 +135,7 @@ void TestSimpleCombo::historyFromTheKeyboard() {
     QCOMPARE(drawn.size(), 0);
 
     QTest::keyClick(edit, Qt::Key_Tab);
-    QListWidget* list = combo->listWidget();
+    QListView* list = combo->listView();
     QVERIFY(list->hasFocus());
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
