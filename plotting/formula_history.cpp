@@ -91,7 +91,8 @@ void FormulaHistory::load() {
     } catch (const toolkit::ToolkitError& error) {
         throw toolkit::ToolkitError(cannotOpen(error.text()));
     }
-    changed(takeLines(std::string_view(content.constData(), static_cast<std::size_t>(content.size()))));
+    const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
+    changed(takeLines(text));
 }
 
 // The file is read before every draw and usually holds the items exactly: they are compared
@@ -110,7 +111,18 @@ ItemsChange FormulaHistory::takeLines(std::string_view text) {
     if (!more && same == items_.size()) return {};
 
     std::vector<std::string> rest;
-    for (; more; more = lines.next(line)) rest.emplace_back(line);
+    if (more) {
+        // One item a line end, and one for a last line without it (lines that end in CR alone
+        // make the list grow as it goes).
+        const std::string_view unread =
+            text.substr(static_cast<std::size_t>(line.data() - text.data()));
+        rest.reserve(static_cast<std::size_t>(std::count(unread.begin(), unread.end(), '\n')) + 1);
+        for (; more; more = lines.next(line)) rest.emplace_back(line);
+    }
+    if (items_.empty()) {
+        items_ = std::move(rest);
+        return {0, 0, items_.size()};
+    }
     const std::size_t after = items_.size() - same;
     std::size_t kept = 0;
     while (kept < after && kept < rest.size() &&
@@ -125,17 +137,22 @@ ItemsChange FormulaHistory::takeLines(std::string_view text) {
 }
 
 void FormulaHistory::save() const {
-    std::size_t size = 0;
-    for (const std::string& item : items_) size += item.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (const std::string& item : items_) {
-        text += item;
-        text += "\r\n";
-    }
+    // The lines go out in pieces of about this size: few writes, and no copy of the whole
+    // history in memory.
+    constexpr std::size_t kPiece = 64 * 1024;
     try {
         toolkit::TextWriter writer(historyPath(), toolkit::TextWriter::Target::OwnFile);
-        writer.writeBytes(text);
+        std::string piece;
+        piece.reserve(kPiece);
+        for (const std::string& item : items_) {
+            piece += item;
+            piece += "\r\n";
+            if (piece.size() >= kPiece) {
+                writer.writeBytes(piece);
+                piece.clear();
+            }
+        }
+        if (!piece.empty()) writer.writeBytes(piece);
         writer.close();
     } catch (const toolkit::FileRefused&) {
         throw;
@@ -154,6 +171,11 @@ FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
 
     result.formula = normalize(editLine);
     if (std::find(items_.begin(), items_.end(), result.formula) == items_.end()) {
+        // A long history grows by one formula at a time: room for an eighth more when it is
+        // full, not for as many again.
+        if (items_.size() == items_.capacity()) {
+            items_.reserve(items_.size() + items_.size() / 8 + 16);
+        }
         items_.push_back(result.formula);
         changed({items_.size() - 1, 0, 1});
         result.added = true;

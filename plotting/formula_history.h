@@ -66,8 +66,8 @@ public:
     // when it is not a regular file or is too large; the items are then left as they were.
     void load();
 
-    // Writes every item as one line ended by CR LF, in one piece. The file is replaced only
-    // once the whole text is written, so a failure leaves the old file as it was. Raises
+    // Writes every item as one line ended by CR LF. The file is replaced only once the
+    // whole text is written, so a failure leaves the old file as it was. Raises
     // ToolkitError "تعذر كتابة الملف func.yyy: " and why when the file cannot be written, and
     // toolkit::FileRefused when something other than a regular file stands at its name.
     void save() const;

@@ -8,8 +8,10 @@
 #include <QListView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
+#include "toolkit/codepage.h"
 #include "toolkit/formula_display.h"
 
 namespace toolkit {
@@ -35,49 +37,82 @@ int charactersBefore(const QString& shown, int position) {
                              [](QChar c) { return c != kRightToLeftMark; }));
 }
 
+// Room for `needed` elements in all. A long list grows by an item at a time: when it must
+// grow, room for an eighth more, not for as many again.
+template <typename Container>
+void makeRoom(Container& container, std::size_t needed) {
+    if (container.capacity() < needed) container.reserve(needed + needed / 8);
+}
+
 }  // namespace
 
-// The items as they were given; each is put into display form only when the view asks for
-// it, which it does for the rows it shows.
+// The items' bytes one after another, and where each one ends: no allocation per item. An
+// item is converted for display when the view asks for it, which it does for the rows it shows.
 class SimpleComboBox::ItemModel final : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : static_cast<int>(items_.size());
+        return parent.isValid() ? 0 : static_cast<int>(ends_.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) return {};
-        if (role == Qt::DisplayRole) return displayFormula(items_[static_cast<size_t>(index.row())]);
+        if (role == Qt::DisplayRole) return displayFormula(fromCodePage(item(index.row())));
         if (role == Qt::SizeHintRole) return QSize(0, kItemHeight);
         return {};
     }
 
-    const QString& item(int row) const { return items_[static_cast<size_t>(row)]; }
-
-    // The first row holding `item`, or -1.
-    int find(const QString& item) const {
-        const auto it = std::find(items_.begin(), items_.end(), item);
-        return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+    std::string_view item(int row) const {
+        return std::string_view(bytes_).substr(start(row), ends_[size_t(row)] - start(row));
     }
 
-    void replace(int at, int removed, const QStringList& inserted) {
-        const auto from = items_.begin() + at;
+    // The first row holding `item`, or -1.
+    int find(std::string_view item) const {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (this->item(row) == item) return row;
+        }
+        return -1;
+    }
+
+    void replace(int at, int removed, std::span<const std::string> inserted) {
         if (removed > 0) {
             beginRemoveRows(QModelIndex(), at, at + removed - 1);
-            items_.erase(from, from + removed);
+            const std::size_t from = start(at);
+            const std::size_t size = start(at + removed) - from;
+            bytes_.erase(from, size);
+            const auto first = ends_.begin() + at;
+            for (auto end = ends_.erase(first, first + removed); end != ends_.end(); ++end) {
+                *end -= size;
+            }
             endRemoveRows();
         }
-        if (!inserted.isEmpty()) {
+        if (!inserted.empty()) {
             beginInsertRows(QModelIndex(), at, at + static_cast<int>(inserted.size()) - 1);
-            items_.insert(items_.begin() + at, inserted.begin(), inserted.end());
+            std::size_t size = 0;
+            for (const std::string& item : inserted) size += item.size();
+            makeRoom(bytes_, bytes_.size() + size);
+            makeRoom(ends_, ends_.size() + inserted.size());
+            // A gap for the new bytes and ends, then the items copied into it.
+            std::size_t end = start(at);
+            for (auto later = ends_.begin() + at; later != ends_.end(); ++later) *later += size;
+            bytes_.insert(end, size, '\0');
+            auto newEnd = ends_.insert(ends_.begin() + at, inserted.size(), 0);
+            for (const std::string& item : inserted) {
+                std::copy(item.begin(), item.end(),
+                          bytes_.begin() + static_cast<std::ptrdiff_t>(end));
+                end += item.size();
+                *newEnd++ = end;
+            }
             endInsertRows();
         }
     }
 
 private:
-    std::vector<QString> items_;
+    std::size_t start(int row) const { return row == 0 ? 0 : ends_[size_t(row) - 1]; }
+
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
 };
 
 SimpleComboBox::SimpleComboBox(QWidget* parent)
@@ -126,19 +161,23 @@ void SimpleComboBox::setText(const QString& text) {
 QStringList SimpleComboBox::items() const {
     QStringList result;
     result.reserve(count());
-    for (int i = 0; i < count(); ++i) result << model_->item(i);
+    for (int i = 0; i < count(); ++i) result << item(i);
     return result;
 }
 
 void SimpleComboBox::setItems(const QStringList& items) {
-    replaceItems(0, count(), items);
+    std::vector<std::string> inCodePage;
+    inCodePage.reserve(static_cast<size_t>(items.size()));
+    for (const QString& item : items) inCodePage.push_back(toCodePage(item));
+    replaceItems(0, count(), inCodePage);
 }
 
 void SimpleComboBox::addItem(const QString& item) {
-    replaceItems(count(), 0, {item});
+    const std::string inCodePage = toCodePage(item);
+    replaceItems(count(), 0, std::span(&inCodePage, 1));
 }
 
-void SimpleComboBox::replaceItems(int at, int removed, const QStringList& inserted) {
+void SimpleComboBox::replaceItems(int at, int removed, std::span<const std::string> inserted) {
     at = std::clamp(at, 0, count());
     removed = std::clamp(removed, 0, count() - at);
     // The view moves the current row off the rows removed; the edit line stays as it is, and
@@ -147,7 +186,8 @@ void SimpleComboBox::replaceItems(int at, int removed, const QStringList& insert
     const QModelIndex current = list_->currentIndex();
     const bool chosenGoes =
         current.isValid() && current.row() >= at && current.row() < at + removed;
-    const QString chosen = chosenGoes ? model_->item(current.row()) : QString();
+    const std::string chosen =
+        chosenGoes ? std::string(model_->item(current.row())) : std::string();
     changingItems_ = true;
     model_->replace(at, removed, inserted);
     if (chosenGoes) {
@@ -166,11 +206,11 @@ int SimpleComboBox::count() const {
 }
 
 QString SimpleComboBox::item(int index) const {
-    return index >= 0 && index < count() ? model_->item(index) : QString();
+    return index >= 0 && index < count() ? fromCodePage(model_->item(index)) : QString();
 }
 
 void SimpleComboBox::showItem(int row) {
-    edit_->setText(displayFormula(model_->item(row)));
+    edit_->setText(displayFormula(item(row)));
 }
 
 void SimpleComboBox::reshowEdited() {
@@ -246,7 +286,8 @@ bool SimpleComboBox::eventFilter(QObject* watched, QEvent* event) {
             default:
                 break;
         }
-    } else if (watched == list_ && key->key() == Qt::Key_Delete && list_->currentIndex().isValid()) {
+    } else if (watched == list_ && key->key() == Qt::Key_Delete &&
+               list_->currentIndex().isValid()) {
         emit removeRequested(list_->currentIndex().row());
         return true;
     }

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStringList>
 #include <QTimer>
+#include <span>
 
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
@@ -81,25 +81,22 @@ void TFuncForm::Host::showFormula(const std::string& formulaText) {
                          QStringLiteral(" ـ"));
 }
 
-// Only the items that are new to the list are converted. A list whose items were set some
-// other way, so that the change does not fit it, is filled afresh. The edit line as stored:
-// the formula passed the check, so the boundary folded its Arabic-Indic digits and replaced
-// nothing else.
+// The list takes the items in code page 1256 and converts those it shows, so only the rows that
+// changed are passed on. A list whose items were set some other way, so that the change does
+// not fit it, is filled afresh. The edit line as stored: the formula passed the check, so the
+// boundary folded its Arabic-Indic digits and replaced nothing else.
 void TFuncForm::Host::showHistory(const std::vector<std::string>& items,
                                   const plotting::ItemsChange& change,
                                   const std::optional<std::string>& editLine) {
     toolkit::SimpleComboBox& list = *form_.FuncList1;
-    const std::size_t shown = static_cast<std::size_t>(list.count());
-    const bool fits = change.at + change.removed <= shown &&
-                      shown - change.removed + change.inserted == items.size();
-    const std::size_t from = fits ? change.at : 0;
-    const std::size_t to = fits ? change.at + change.inserted : items.size();
-    if (!fits || !change.none()) {
-        QStringList converted;
-        converted.reserve(static_cast<qsizetype>(to - from));
-        for (std::size_t i = from; i < to; ++i) converted << toolkit::fromCodePage(items[i]);
-        list.replaceItems(static_cast<int>(from),
-                          fits ? static_cast<int>(change.removed) : list.count(), converted);
+    const auto shown = static_cast<std::size_t>(list.count());
+    const std::span<const std::string> all(items);
+    if (change.at + change.removed > shown ||
+        shown - change.removed + change.inserted != items.size()) {
+        list.replaceItems(0, list.count(), all);
+    } else if (!change.none()) {
+        list.replaceItems(static_cast<int>(change.at), static_cast<int>(change.removed),
+                          all.subspan(change.at, change.inserted));
     }
     if (editLine) list.setText(toolkit::fromCodePage(*editLine));
 }

@@ -222,7 +222,8 @@ void TestDrawingSession::hostIsShownWhatTheHistoryChanged() {
     s.draw("س^2");
     QVERIFY(s.session.removeFromHistory(cp("سـ")).empty());
     using plotting::ItemsChange;
-    QCOMPARE(s.host.historyChanges, (std::vector<ItemsChange>{{0, 0, 2}, {2, 0, 1}, {}, {0, 1, 0}}));
+    QCOMPARE(s.host.historyChanges,
+             (std::vector<ItemsChange>{{0, 0, 2}, {2, 0, 1}, {}, {0, 1, 0}}));
     QCOMPARE(s.host.historyItems, s.session.history().items());
     QCOMPARE(s.host.historyItems, (std::vector<std::string>{cp("س^2ـ"), cp("س+1ـ")}));
     QCOMPARE(s.host.editLine, cp("س^2ـ"));

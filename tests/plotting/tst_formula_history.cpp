@@ -83,7 +83,8 @@ Items followed(Items shown, const ItemsChange& change, const Items& now) {
         return {"<the change does not fit>"};
     }
     const auto at = static_cast<std::ptrdiff_t>(change.at);
-    shown.erase(shown.begin() + at, shown.begin() + at + static_cast<std::ptrdiff_t>(change.removed));
+    shown.erase(shown.begin() + at,
+                shown.begin() + at + static_cast<std::ptrdiff_t>(change.removed));
     shown.insert(shown.begin() + at, now.begin() + at,
                  now.begin() + at + static_cast<std::ptrdiff_t>(change.inserted));
     return shown;
@@ -234,8 +235,8 @@ void TestFormulaHistory::readingNamesWhatChanged_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<ItemsChange>("change");
-    QTest::newRow("the same lines") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n")
-                                    << ItemsChange{};
+    QTest::newRow("the same lines")
+        << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n") << ItemsChange{};
     QTest::newRow("the same lines, other line ends")
         << QByteArray("a\r\nb\r\n") << QByteArray("a\nb") << ItemsChange{};
     QTest::newRow("a line added at the end")
@@ -248,9 +249,10 @@ void TestFormulaHistory::readingNamesWhatChanged_data() {
         << QByteArray("a\r\n\r\nb\r\n") << QByteArray("a\r\nb\r\n") << ItemsChange{1, 1, 0};
     QTest::newRow("a repeated line once more")
         << QByteArray("a\r\na\r\n") << QByteArray("a\r\na\r\na\r\n") << ItemsChange{2, 0, 1};
-    QTest::newRow("a line cut short") << QByteArray("ab\r\n") << QByteArray("a") << ItemsChange{0, 1, 1};
-    QTest::newRow("every line other") << QByteArray("a\r\nb\r\n") << QByteArray("x\r\ny\r\nz\r\n")
-                                      << ItemsChange{0, 2, 3};
+    QTest::newRow("a line cut short")
+        << QByteArray("ab\r\n") << QByteArray("a") << ItemsChange{0, 1, 1};
+    QTest::newRow("every line other")
+        << QByteArray("a\r\nb\r\n") << QByteArray("x\r\ny\r\nz\r\n") << ItemsChange{0, 2, 3};
     QTest::newRow("emptied") << QByteArray("a\r\nb\r\n") << QByteArray() << ItemsChange{0, 2, 0};
     QTest::newRow("from nothing") << QByteArray() << QByteArray("a\r\nb") << ItemsChange{0, 0, 2};
 }

@@ -217,9 +217,9 @@ void TestDrawCommand::history_data() {
     const auto u = [](const char* utf8) { return QString::fromUtf8(utf8); };
     const auto cp = [](const char* utf8) { return QByteArray::fromStdString(toolkit::toCodePage(QString::fromUtf8(utf8))); };
 
-    QTest::newRow("no file: created") << QByteArray() << QStringList{u("س^2")}
-                                      << FileBeforeLast::Keep << QByteArray()
-                                      << QStringList{u("س^2ـ")} << QByteArray();
+    QTest::newRow("no file: created")
+        << QByteArray() << QStringList{u("س^2")} << FileBeforeLast::Keep << QByteArray()
+        << QStringList{u("س^2ـ")} << QByteArray();
     QTest::newRow("in the order drawn")
         << QByteArray() << QStringList{u("س^2"), u("جتا(س)"), u("1")} << FileBeforeLast::Keep
         << QByteArray() << QStringList{u("س^2ـ"), u("جتا(س)ـ"), u("1ـ")} << QByteArray();
@@ -227,8 +227,8 @@ void TestDrawCommand::history_data() {
         << QByteArray() << QStringList{u("س^2"), u("س^2")} << FileBeforeLast::Keep << QByteArray()
         << QStringList{u("س^2ـ")} << QByteArray();
     QTest::newRow("typed with and without its tatweel")
-        << QByteArray() << QStringList{u("س^2"), u("س^2ـ")} << FileBeforeLast::Keep
-        << QByteArray() << QStringList{u("س^2ـ")} << QByteArray();
+        << QByteArray() << QStringList{u("س^2"), u("س^2ـ")} << FileBeforeLast::Keep << QByteArray()
+        << QStringList{u("س^2ـ")} << QByteArray();
     QTest::newRow("the same formula twice: the file is not written again")
         << QByteArray() << QStringList{u("س^2"), u("س^2")} << FileBeforeLast::Replace
         << cp("س^2ـ\n") << QStringList{u("س^2ـ")} << cp("س^2ـ\n");
@@ -237,7 +237,8 @@ void TestDrawCommand::history_data() {
         << QByteArray() << QStringList{u("جا(س)ـ"), u("جـا(س)ـ")} << QByteArray();
     QTest::newRow("file with CR, LF and CR LF ends and an empty line")
         << cp("س\nجتا(س)ـ\r\rلـغ(س)ـ\r\n3") << QStringList{u("س^2")} << FileBeforeLast::Keep
-        << QByteArray() << QStringList{u("س"), u("جتا(س)ـ"), u(""), u("لـغ(س)ـ"), u("3"), u("س^2ـ")} << QByteArray();
+        << QByteArray() << QStringList{u("س"), u("جتا(س)ـ"), u(""), u("لـغ(س)ـ"), u("3"), u("س^2ـ")}
+        << QByteArray();
     QTest::newRow("file already holding the formula")
         << cp("1ـ\nس^2ـ\n") << QStringList{u("س^2")} << FileBeforeLast::Keep << QByteArray()
         << QStringList{u("1ـ"), u("س^2ـ")} << cp("1ـ\nس^2ـ\n");
@@ -245,11 +246,11 @@ void TestDrawCommand::history_data() {
         << QByteArray() << QStringList{u("س+1"), u("س+2")} << FileBeforeLast::Replace
         << cp("جتا(س)ـ\r\n") << QStringList{u("جتا(س)ـ"), u("س+2ـ")} << QByteArray();
     QTest::newRow("file removed: the list keeps its items")
-        << QByteArray() << QStringList{u("س+1"), u("س+2")} << FileBeforeLast::Remove
-        << QByteArray() << QStringList{u("س+1ـ"), u("س+2ـ")} << QByteArray();
+        << QByteArray() << QStringList{u("س+1"), u("س+2")} << FileBeforeLast::Remove << QByteArray()
+        << QStringList{u("س+1ـ"), u("س+2ـ")} << QByteArray();
     QTest::newRow("file removed, the same formula again: the file holds the list again")
-        << QByteArray() << QStringList{u("س+1"), u("س+1")} << FileBeforeLast::Remove
-        << QByteArray() << QStringList{u("س+1ـ")} << QByteArray();
+        << QByteArray() << QStringList{u("س+1"), u("س+1")} << FileBeforeLast::Remove << QByteArray()
+        << QStringList{u("س+1ـ")} << QByteArray();
 }
 
 void TestDrawCommand::history() {
