@@ -154,10 +154,14 @@ void DrawingSession::drawChecked(const std::string& typed, bool clear, DrawRepor
 // The edit line as typed is what the history keeps: the formula passed the check.
 void DrawingSession::mergeIntoHistory(const std::string& typed) {
     const FormulaHistory::MergeResult merged = history_.merge(typed);
-    host_.showHistory(history_.items(), merged.formula);
+    showHistoryChange(merged.formula);
     // A history that cannot be read or written is reported, and the formula is drawn all the
     // same.
     if (merged.failure) reporter_.findings.push_back({{}, *merged.failure});
+}
+
+void DrawingSession::showHistoryChange(const std::optional<std::string>& editLine) {
+    host_.showHistory(history_.items(), history_.takeChange(), editLine);
 }
 
 std::vector<Finding> DrawingSession::loadHistory() {
@@ -165,7 +169,7 @@ std::vector<Finding> DrawingSession::loadHistory() {
     if (const std::optional<QString> failure = history_.loadIfPresent()) {
         findings.push_back({{}, *failure});
     }
-    host_.showHistory(history_.items(), std::nullopt);
+    showHistoryChange(std::nullopt);
     return findings;
 }
 
@@ -175,7 +179,7 @@ std::vector<Finding> DrawingSession::removeFromHistory(const std::string& item) 
     if (const std::optional<QString> failure = history_.remove(item)) {
         findings.push_back({{}, *failure});
     }
-    host_.showHistory(history_.items(), std::nullopt);
+    showHistoryChange(std::nullopt);
     return findings;
 }
 

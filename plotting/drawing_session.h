@@ -41,9 +41,10 @@ public:
     virtual void setCursor(FrameCursor cursor) = 0;
     // The formula a draw command is about to check, as typed and corrected (code page 1256).
     virtual void showFormula(const std::string& formulaText) = 0;
-    // The history changed: the list's items and, after a draw, the edit line's text as the
-    // history keeps it (code page 1256).
-    virtual void showHistory(const std::vector<std::string>& items,
+    // The history changed: the list's items (code page 1256), of which the list shows those
+    // outside `change` already, and after a draw the edit line's text as the history keeps it.
+    // A draw of a formula the history holds changes no item.
+    virtual void showHistory(const std::vector<std::string>& items, const ItemsChange& change,
                              const std::optional<std::string>& editLine) = 0;
     // From true to false, a trace handles input between its columns (handleInput): the window
     // keeps every control that would start another command or change the frame disabled.
@@ -235,6 +236,8 @@ private:
     void viewChanged();
     void drawChecked(const std::string& typed, bool clear, DrawReport& report);
     void mergeIntoHistory(const std::string& typed);
+    // Shows the host how the history changed since it was last shown.
+    void showHistoryChange(const std::optional<std::string>& editLine);
     void redraw();
     void paintedWhole() { host_.areaPainted(QRect()); }
     void showPictureAfresh();

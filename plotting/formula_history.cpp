@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "formula/notation.h"
 #include "toolkit/error.h"
@@ -11,6 +13,17 @@
 #include "toolkit/text_file.h"
 
 namespace plotting {
+
+// Between the two changes the items of this one's span are [at, at + inserted), those of the
+// next one's [next.at, next.at + next.removed); outside the smallest span that holds both, the
+// items before the first change and after the second are the same ones, only shifted.
+ItemsChange ItemsChange::then(const ItemsChange& next) const {
+    if (none()) return next;
+    if (next.none()) return *this;
+    const std::size_t low = std::min(at, next.at);
+    const std::size_t high = std::max(at + inserted, next.at + next.removed);
+    return {low, high - low - inserted + removed, high - low - next.removed + next.inserted};
+}
 
 namespace {
 
@@ -28,27 +41,28 @@ QString cannotCreate(const QString& why) {
     return QStringLiteral("تعذر كتابة الملف %1: %2").arg(toolkit::isolatedPath(historyPath()), why);
 }
 
-// The lines of a text whose lines end in CR, LF or CR LF; the last line needs no line end.
-std::vector<std::string> splitLines(const QByteArray& text) {
-    std::vector<std::string> lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
+// The lines of a text whose lines end in CR, LF or CR LF, one after another; the last line
+// needs no line end.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+
+    bool next(std::string_view& line) {
+        if (at_ >= text_.size()) return false;
+        std::size_t end = at_;
+        while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+        line = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        if (end < text_.size() && text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n') {
+            ++at_;
         }
-        lines.emplace_back(text.constData() + start, static_cast<size_t>(i - start));
-        ++i;
-        if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-        start = i;
+        return true;
     }
-    if (start < text.size()) {
-        lines.emplace_back(text.constData() + start, static_cast<size_t>(text.size() - start));
-    }
-    return lines;
-}
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -77,16 +91,68 @@ void FormulaHistory::load() {
     } catch (const toolkit::ToolkitError& error) {
         throw toolkit::ToolkitError(cannotOpen(error.text()));
     }
-    items_ = splitLines(content);
+    const std::string_view text(content.constData(), static_cast<std::size_t>(content.size()));
+    changed(takeLines(text));
+}
+
+// The file is read before every draw and usually holds the items exactly: they are compared
+// line by line where they lie, and nothing is copied. Otherwise the items before the first
+// line that differs and after the last one stay, and the lines between take the place of the
+// items between.
+ItemsChange FormulaHistory::takeLines(std::string_view text) {
+    Lines lines(text);
+    std::string_view line;
+    bool more = lines.next(line);
+    std::size_t same = 0;
+    while (more && same < items_.size() && items_[same] == line) {
+        ++same;
+        more = lines.next(line);
+    }
+    if (!more && same == items_.size()) return {};
+
+    std::vector<std::string> rest;
+    if (more) {
+        // One item a line end, and one for a last line without it (lines that end in CR alone
+        // make the list grow as it goes).
+        const std::string_view unread =
+            text.substr(static_cast<std::size_t>(line.data() - text.data()));
+        rest.reserve(static_cast<std::size_t>(std::count(unread.begin(), unread.end(), '\n')) + 1);
+        for (; more; more = lines.next(line)) rest.emplace_back(line);
+    }
+    if (items_.empty()) {
+        items_ = std::move(rest);
+        return {0, 0, items_.size()};
+    }
+    const std::size_t after = items_.size() - same;
+    std::size_t kept = 0;
+    while (kept < after && kept < rest.size() &&
+           items_[items_.size() - 1 - kept] == rest[rest.size() - 1 - kept]) {
+        ++kept;
+    }
+    const auto at = items_.begin() + static_cast<std::ptrdiff_t>(same);
+    const auto restEnd = rest.end() - static_cast<std::ptrdiff_t>(kept);
+    items_.insert(items_.erase(at, items_.end() - static_cast<std::ptrdiff_t>(kept)),
+                  std::make_move_iterator(rest.begin()), std::make_move_iterator(restEnd));
+    return {same, after - kept, rest.size() - kept};
 }
 
 void FormulaHistory::save() const {
+    // The lines go out in pieces of about this size: few writes, and no copy of the whole
+    // history in memory.
+    constexpr std::size_t kPiece = 64 * 1024;
     try {
         toolkit::TextWriter writer(historyPath(), toolkit::TextWriter::Target::OwnFile);
+        std::string piece;
+        piece.reserve(kPiece);
         for (const std::string& item : items_) {
-            writer.writeBytes(item);
-            writer.writeLineEnd();
+            piece += item;
+            piece += "\r\n";
+            if (piece.size() >= kPiece) {
+                writer.writeBytes(piece);
+                piece.clear();
+            }
         }
+        if (!piece.empty()) writer.writeBytes(piece);
         writer.close();
     } catch (const toolkit::FileRefused&) {
         throw;
@@ -99,16 +165,24 @@ FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
     MergeResult result;
     // A file that could not be read is not written either, so that the formulas it holds are
     // not overwritten by the shorter list in memory.
-    result.failure = loadIfPresent();
+    bool found = false;
+    result.failure = loadIfPresent(found);
     const bool readable = !result.failure;
 
     result.formula = normalize(editLine);
     if (std::find(items_.begin(), items_.end(), result.formula) == items_.end()) {
+        // A long history grows by one formula at a time: room for an eighth more when it is
+        // full, not for as many again.
+        if (items_.size() == items_.capacity()) {
+            items_.reserve(items_.size() + items_.size() / 8 + 16);
+        }
         items_.push_back(result.formula);
+        changed({items_.size() - 1, 0, 1});
         result.added = true;
     }
 
-    if (readable) {
+    // The file just read holds the items unless one was added.
+    if (readable && (result.added || !found)) {
         if (std::optional<QString> failure = saveUnlessRefused()) result.failure = failure;
     }
     return result;
@@ -117,9 +191,13 @@ FormulaHistory::MergeResult FormulaHistory::merge(std::string_view editLine) {
 // Anything at all of that name is looked at: a link, even one pointing nowhere, is refused
 // rather than taken for a missing file and replaced. A refused file is said once.
 std::optional<QString> FormulaHistory::loadIfPresent() {
-    if (fileRefused_ || toolkit::pathKind(historyPath()) == toolkit::PathKind::Missing) {
-        return std::nullopt;
-    }
+    bool found = false;
+    return loadIfPresent(found);
+}
+
+std::optional<QString> FormulaHistory::loadIfPresent(bool& found) {
+    found = !fileRefused_ && toolkit::pathKind(historyPath()) != toolkit::PathKind::Missing;
+    if (!found) return std::nullopt;
     try {
         load();
     } catch (const toolkit::FileRefused& refused) {
@@ -146,7 +224,16 @@ std::optional<QString> FormulaHistory::saveUnlessRefused() {
 
 std::optional<QString> FormulaHistory::remove(std::string_view item) {
     const std::optional<QString> unreadable = loadIfPresent();
-    items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
+    // Every item equal to it goes; those between the first and the last of them move up.
+    const auto first = std::find(items_.begin(), items_.end(), item);
+    if (first != items_.end()) {
+        const std::size_t from = static_cast<std::size_t>(first - items_.begin());
+        const std::size_t span = static_cast<std::size_t>(
+            std::find(items_.rbegin(), items_.rend(), item).base() - first);
+        const std::size_t before = items_.size();
+        items_.erase(std::remove(first, items_.end(), item), items_.end());
+        changed({from, span, span - (before - items_.size())});
+    }
     if (unreadable) return unreadable;
     return saveUnlessRefused();
 }

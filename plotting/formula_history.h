@@ -4,12 +4,29 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plotting {
+
+// How a list of items changed: the `removed` items from index `at` on gave way to `inserted`
+// others, which stand from `at` on now; the items before and after them are the same as
+// before, in the same order. A list that shows the items follows by replacing those rows only.
+struct ItemsChange {
+    std::size_t at = 0;
+    std::size_t removed = 0;
+    std::size_t inserted = 0;
+
+    bool none() const { return removed == 0 && inserted == 0; }
+    // This change followed by `next`, as one change.
+    ItemsChange then(const ItemsChange& next) const;
+
+    friend bool operator==(const ItemsChange&, const ItemsChange&) = default;
+};
 
 // The formula history: every formula the draw command has drawn, in the order first drawn,
 // kept in the items of the formula list and in the file "func.yyy" in the current folder,
@@ -29,6 +46,9 @@ public:
     static constexpr qint64 kByteLimit = 64 * 1024 * 1024;
 
     const std::vector<std::string>& items() const { return items_; }
+    // How the items changed since this was last asked (since the start, the first time), so
+    // that the list showing them converts only the items that are new to it.
+    ItemsChange takeChange() { return std::exchange(change_, ItemsChange{}); }
 
     // The edit line as it is stored: each run of spaces shortened to one space, then one
     // space removed from the end and one from the start where there is one, and a tatweel
@@ -39,7 +59,9 @@ public:
     static bool fileExists();
 
     // Replaces the items by the lines of the history file; a line may end in CR, LF or
-    // CR LF, and an empty line is an empty item. Raises ToolkitError
+    // CR LF, and an empty line is an empty item. The items the file still holds in the same
+    // place from its start or its end are kept as they are; a file that holds the items
+    // changes nothing. Raises ToolkitError
     // "تعذر فتح الملف func.yyy: " and why when the file cannot be read, and toolkit::FileRefused
     // when it is not a regular file or is too large; the items are then left as they were.
     void load();
@@ -63,12 +85,14 @@ public:
 
     // What the draw command does with the edit line of a formula that passed the check:
     // loads the items from the file if it exists, adds the normalized edit line unless an
-    // item equals it byte for byte, and writes all items to the file, whether one was added
-    // or not. Never raises for a file error: it is returned in the result, after the items
-    // have been brought up to date. When the existing file cannot be read, it is not
-    // written either, so the formulas it holds are not overwritten by the shorter list in
-    // memory. Once the file has been refused (toolkit::FileRefused, returned as the failure
-    // that once), it is neither read nor written again: the items are the history.
+    // item equals it byte for byte, and writes all items to the file when it does not hold
+    // them: when a formula was added, or when there was no file. A formula already in the
+    // history changes nothing, and the file stays as it is (its line ends too). Never raises
+    // for a file error: it is returned in the result, after the items have been brought up to
+    // date. When the existing file cannot be read, it is not written either, so the formulas
+    // it holds are not overwritten by the shorter list in memory. Once the file has been
+    // refused (toolkit::FileRefused, returned as the failure that once), it is neither read
+    // nor written again: the items are the history.
     MergeResult merge(std::string_view editLine);
 
     // Brings the items up to date from the file, when it exists. Returns the file error, when
@@ -82,10 +106,16 @@ public:
     std::optional<QString> remove(std::string_view item);
 
 private:
+    // loadIfPresent(), also telling whether there was a file to read.
+    std::optional<QString> loadIfPresent(bool& found);
     // Writes the items unless the file was refused; returns the file error.
     std::optional<QString> saveUnlessRefused();
+    // Makes the items the lines of `text`, keeping the items that stay; returns the change.
+    ItemsChange takeLines(std::string_view text);
+    void changed(const ItemsChange& change) { change_ = change_.then(change); }
 
     std::vector<std::string> items_;
+    ItemsChange change_;
     bool fileRefused_ = false;
 };
 

@@ -102,7 +102,13 @@ QString CodePageBoundary::decode(std::string_view bytes) const {
         const auto b = static_cast<unsigned char>(c);
         const auto it = standIns_.find(b);
         const char32_t cp = it != standIns_.end() ? it->second : t.toUnicode[b];
-        out.append(QString::fromUcs4(&cp, 1));
+        // The code page is all in the Basic Multilingual Plane; a stand-in may not be.
+        if (QChar::requiresSurrogates(cp)) {
+            out.append(QChar(QChar::highSurrogate(cp)));
+            out.append(QChar(QChar::lowSurrogate(cp)));
+        } else {
+            out.append(QChar(static_cast<char16_t>(cp)));
+        }
     }
     return out;
 }

@@ -4,9 +4,11 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <span>
+#include <string>
 
 class QLineEdit;
-class QListWidget;
+class QListView;
 
 namespace toolkit {
 
@@ -16,12 +18,19 @@ namespace toolkit {
 //
 // Both show formulas right to left, token by token (toolkit/formula_display.h): the edit
 // line while the user types too. text(), items() and item() give the formulas without the
-// marks that display needs.
+// marks that display needs. The items are kept in code page 1256, as the history file holds
+// them (toolkit/codepage.h); items() and item() give them converted, and setItems() and
+// addItem() take them converted.
 //
 // From the keyboard: Tab reaches the list; Up and Down in the edit line walk through the
 // history as in a shell (Up from a fresh line takes the last item); Enter or a double click
 // on an item puts it into the edit line and reports returnPressed; Delete on an item asks for
-// its removal (removeRequested), which the owner carries out with setItems.
+// its removal (removeRequested), which the owner carries out with replaceItems.
+//
+// The list is a view over a model that keeps the items' bytes one after another, not a widget
+// item per line; an item is converted for display only when its row is shown. A history of a
+// million formulas is shown nearly as quickly as one of ten, and changed in the rows that
+// change.
 class SimpleComboBox : public QWidget {
     Q_OBJECT
 
@@ -34,11 +43,15 @@ public:
     QStringList items() const;
     void setItems(const QStringList& items);
     void addItem(const QString& item);
+    // The `removed` items from row `at` on give way to `inserted` (code page 1256); the others
+    // stay as they are. Like every change of the items, it leaves the edit line alone, and the
+    // item chosen stays chosen where it is still there.
+    void replaceItems(int at, int removed, std::span<const std::string> inserted);
     int count() const;
     QString item(int index) const;
 
     QLineEdit* lineEdit() const { return edit_; }
-    QListWidget* listWidget() const { return list_; }
+    QListView* listView() const { return list_; }
 
 signals:
     // Enter was pressed in the edit line, or an item was chosen with Enter or a double click.
@@ -58,9 +71,16 @@ private:
     void cursorMoved(int from, int to);
     void walkHistory(int step);
 
+    // Puts the item of this row into the edit line.
+    void showItem(int row);
+
+    class ItemModel;
     QLineEdit* edit_;
-    QListWidget* list_;
+    QListView* list_;
+    ItemModel* model_;
     bool reshowing_ = false;
+    // The items are being changed: the view's moves of the current row are not the user's.
+    bool changingItems_ = false;
 };
 
 }  // namespace toolkit

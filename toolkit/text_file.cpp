@@ -55,7 +55,9 @@ ToolkitError fileFailure(const ReadFile& file, const QString& path) {
 QByteArray readUpTo(ReadFile& file, const QString& path, qint64 most) {
     QByteArray content;
     // The size is only a hint (the file may change while it is read): the first read asks
-    // for one byte more, to see the end, and each further read for as much as is there.
+    // for one byte more, to see the end, and each further read for as much as is there. A
+    // read that got less than it asked for has most likely met the end: the next one only
+    // makes sure, without doubling the room for a text that is all there.
     qint64 chunk = qBound<qint64>(kMinReadChunk, file.size() + 1, kMaxReadChunk);
     for (;;) {
         chunk = std::min(chunk, most - content.size());
@@ -66,7 +68,8 @@ QByteArray readUpTo(ReadFile& file, const QString& path, qint64 most) {
         if (got < 0) throw fileFailure(file, path);
         content.resize(at + got);
         if (got == 0) return content;
-        chunk = qBound<qint64>(kMinReadChunk, content.size(), kMaxReadChunk);
+        chunk = got < chunk ? kMinReadChunk
+                            : qBound<qint64>(kMinReadChunk, content.size(), kMaxReadChunk);
     }
 }
 

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStringList>
 #include <QTimer>
+#include <span>
 
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
@@ -81,14 +81,24 @@ void TFuncForm::Host::showFormula(const std::string& formulaText) {
                          QStringLiteral(" ـ"));
 }
 
-// The edit line as stored: the formula passed the check, so the boundary folded its
-// Arabic-Indic digits and replaced nothing else.
+// The list takes the items in code page 1256 and converts those it shows, so only the rows that
+// changed are passed on. A list whose items were set some other way, so that the change does
+// not fit it, is filled afresh. The edit line as stored: the formula passed the check, so the
+// boundary folded its Arabic-Indic digits and replaced nothing else.
 void TFuncForm::Host::showHistory(const std::vector<std::string>& items,
+                                  const plotting::ItemsChange& change,
                                   const std::optional<std::string>& editLine) {
-    QStringList shown;
-    for (const std::string& item : items) shown << toolkit::fromCodePage(item);
-    form_.FuncList1->setItems(shown);
-    if (editLine) form_.FuncList1->setText(toolkit::fromCodePage(*editLine));
+    toolkit::SimpleComboBox& list = *form_.FuncList1;
+    const auto shown = static_cast<std::size_t>(list.count());
+    const std::span<const std::string> all(items);
+    if (change.at + change.removed > shown ||
+        shown - change.removed + change.inserted != items.size()) {
+        list.replaceItems(0, list.count(), all);
+    } else if (!change.none()) {
+        list.replaceItems(static_cast<int>(change.at), static_cast<int>(change.removed),
+                          all.subspan(change.at, change.inserted));
+    }
+    if (editLine) list.setText(toolkit::fromCodePage(*editLine));
 }
 
 void TFuncForm::Host::holdControls(bool held) {

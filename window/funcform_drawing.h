@@ -47,7 +47,7 @@ public:
     void showCountY(bool shown) override;
     void setCursor(plotting::FrameCursor cursor) override;
     void showFormula(const std::string& formulaText) override;
-    void showHistory(const std::vector<std::string>& items,
+    void showHistory(const std::vector<std::string>& items, const plotting::ItemsChange& change,
                      const std::optional<std::string>& editLine) override;
     void holdControls(bool held) override;
     void areaPainted(const QRect& rect) override;

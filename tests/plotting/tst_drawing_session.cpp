@@ -3,6 +3,7 @@
 // The drawing session without a window: its host is a recorder, its findings come back from
 // the commands, and its pictures are compared with pictures of other sessions.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -37,9 +38,20 @@ public:
     void showCountY(bool shown) override { countY.push_back(shown); }
     void setCursor(plotting::FrameCursor cursor) override { cursors.push_back(cursor); }
     void showFormula(const std::string& text) override { formulas.push_back(text); }
-    void showHistory(const std::vector<std::string>& items,
+    // Keeps the list as the window does: only the rows of the change are replaced.
+    void showHistory(const std::vector<std::string>& items, const plotting::ItemsChange& change,
                      const std::optional<std::string>& line) override {
-        historyItems = items;
+        historyChanges.push_back(change);
+        if (change.at + change.removed > historyItems.size() ||
+            change.at + change.inserted > items.size()) {
+            historyItems = {"<the change does not fit>"};
+        } else {
+            const auto at = static_cast<std::ptrdiff_t>(change.at);
+            historyItems.erase(historyItems.begin() + at,
+                               historyItems.begin() + at + std::ptrdiff_t(change.removed));
+            historyItems.insert(historyItems.begin() + at, items.begin() + at,
+                                items.begin() + at + std::ptrdiff_t(change.inserted));
+        }
         if (line) editLine = *line;
     }
     void holdControls(bool held) override { holds.push_back(held); }
@@ -55,6 +67,7 @@ public:
     std::vector<plotting::FrameCursor> cursors;
     std::vector<std::string> formulas;
     std::vector<std::string> historyItems;
+    std::vector<plotting::ItemsChange> historyChanges;
     std::string editLine;
     std::vector<bool> holds;
 };
@@ -113,6 +126,7 @@ private slots:
     void drawReportsWhatItFound_data();
     void drawReportsWhatItFound();
     void historyFailureComesInOrderWithTheBoxes();
+    void hostIsShownWhatTheHistoryChanged();
     void overlayAddsAClearingDrawReplaces();
     void resizeRedrawsTheListAtOnce();
     void resizeDuringATraceRedrawsOnceAfterIt();
@@ -192,6 +206,27 @@ void TestDrawingSession::historyFailureComesInOrderWithTheBoxes() {
     // The next command starts with no findings of its own, and a file refused is said once.
     QVERIFY(s.draw("س").findings.empty());
     QVERIFY(s.session.takeFindings().empty());
+}
+
+// The host is shown which items changed: all of the file at start, one at the end for a new
+// formula, none for a formula already there, one less for a removal.
+void TestDrawingSession::hostIsShownWhatTheHistoryChanged() {
+    QFile file(QStringLiteral("func.yyy"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const std::string lines = cp("سـ\r\nس^2ـ\r\n");
+    QCOMPARE(file.write(lines.data(), qint64(lines.size())), qint64(lines.size()));
+    file.close();
+    Session s;
+    QVERIFY(s.session.loadHistory().empty());
+    s.draw("س+1");
+    s.draw("س^2");
+    QVERIFY(s.session.removeFromHistory(cp("سـ")).empty());
+    using plotting::ItemsChange;
+    QCOMPARE(s.host.historyChanges,
+             (std::vector<ItemsChange>{{0, 0, 2}, {2, 0, 1}, {}, {0, 1, 0}}));
+    QCOMPARE(s.host.historyItems, s.session.history().items());
+    QCOMPARE(s.host.historyItems, (std::vector<std::string>{cp("س^2ـ"), cp("س+1ـ")}));
+    QCOMPARE(s.host.editLine, cp("س^2ـ"));
 }
 
 // Unticked "مسح" adds the curve to the area and the list; a clearing draw leaves it alone.

@@ -21,10 +21,12 @@
 #include "toolkit/error.h"
 
 using plotting::FormulaHistory;
+using plotting::ItemsChange;
 using Items = std::vector<std::string>;
 
 Q_DECLARE_METATYPE(Items)
 Q_DECLARE_METATYPE(std::string)
+Q_DECLARE_METATYPE(ItemsChange)
 
 // Byte strings shown in hexadecimal, so that a failure says which bytes differ.
 namespace QTest {
@@ -40,6 +42,13 @@ char* toString(const Items& items) {
             " [" + QByteArray(item.data(), static_cast<qsizetype>(item.size())).toHex(' ') + "]";
     }
     return qstrdup((text + " }").constData());
+}
+template <>
+char* toString(const ItemsChange& change) {
+    return qstrdup(QByteArray("{at " + QByteArray::number(qulonglong(change.at)) + ", removed " +
+                              QByteArray::number(qulonglong(change.removed)) + ", inserted " +
+                              QByteArray::number(qulonglong(change.inserted)) + "}")
+                       .constData());
 }
 }  // namespace QTest
 
@@ -67,6 +76,20 @@ void writeHistoryFile(const QByteArray& content) {
     QCOMPARE(file.write(content), content.size());
 }
 
+// What a list that showed `shown` holds once it has replaced the rows of `change` by the
+// items now there, as the window's list does.
+Items followed(Items shown, const ItemsChange& change, const Items& now) {
+    if (change.at + change.removed > shown.size() || change.at + change.inserted > now.size()) {
+        return {"<the change does not fit>"};
+    }
+    const auto at = static_cast<std::ptrdiff_t>(change.at);
+    shown.erase(shown.begin() + at,
+                shown.begin() + at + static_cast<std::ptrdiff_t>(change.removed));
+    shown.insert(shown.begin() + at, now.begin() + at,
+                 now.begin() + at + static_cast<std::ptrdiff_t>(change.inserted));
+    return shown;
+}
+
 // The lines of a history file as the program writes them.
 QByteArray crlfLines(const Items& items) {
     QByteArray text;
@@ -86,10 +109,13 @@ private slots:
 
     void storesEditLineAsTyped_data();
     void storesEditLineAsTyped();
-    void sameFormulaTwiceStoredOnceAndWrittenAgain();
+    void sameFormulaTwiceStoredOnceAndWrittenOnce();
     void noFileYetKeepsTheListsItems();
     void readingReplacesItems_data();
     void readingReplacesItems();
+    void readingNamesWhatChanged_data();
+    void readingNamesWhatChanged();
+    void drawsAndRemovalsNameWhatChanged();
     void everyByteSurvivesARoundTrip();
     void directoryInTheWay();
     void failedWriteLeavesTheOldFile();
@@ -134,23 +160,24 @@ void TestFormulaHistory::storesEditLineAsTyped() {
     QCOMPARE(readHistoryFile(), crlfLines({stored}));
 }
 
-void TestFormulaHistory::sameFormulaTwiceStoredOnceAndWrittenAgain() {
+void TestFormulaHistory::sameFormulaTwiceStoredOnceAndWrittenOnce() {
     FormulaHistory history;
     const std::string sine = cp("جـا(س)ـ");
     QVERIFY(history.merge(sine).added);
     QCOMPARE(readHistoryFile(), crlfLines({sine}));
 
-    // Another editor left the file with LF line ends: the second draw reads it, adds
-    // nothing and writes the file again in its own form.
+    // Another editor left the file with LF line ends: the second draw reads it and adds
+    // nothing, so the file is not written and keeps its own form.
     writeHistoryFile(bytes(sine) + "\n");
     const FormulaHistory::MergeResult again = history.merge(cp("جـا(س)"));
     QCOMPARE(again.formula, sine);
     QVERIFY(!again.added);
     QVERIFY(!again.failure);
     QCOMPARE(history.items(), Items{sine});
-    QCOMPARE(readHistoryFile(), crlfLines({sine}));
+    QCOMPARE(readHistoryFile(), bytes(sine) + "\n");
 
-    // Equal only byte for byte: the short form is a formula of its own.
+    // Equal only byte for byte: the short form is a formula of its own, and the file is
+    // written with it, in CR LF lines.
     QVERIFY(history.merge(cp("جا(س)")).added);
     QCOMPARE(readHistoryFile(), crlfLines({sine, cp("جا(س)ـ")}));
 }
@@ -166,6 +193,11 @@ void TestFormulaHistory::noFileYetKeepsTheListsItems() {
     QVERIFY(!result.failure);
     const Items expected{cp("سـ"), cp("س^2ـ")};
     QCOMPARE(history.items(), expected);
+    QCOMPARE(readHistoryFile(), crlfLines(expected));
+
+    // Gone again, and a formula the list holds drawn: the file holds the list once more.
+    QVERIFY(QFile::remove(FormulaHistory::kFileName));
+    QVERIFY(!history.merge(cp("س")).added);
     QCOMPARE(readHistoryFile(), crlfLines(expected));
 }
 
@@ -199,6 +231,95 @@ void TestFormulaHistory::readingReplacesItems() {
     QCOMPARE(readHistoryFile(), crlfLines(written));
 }
 
+void TestFormulaHistory::readingNamesWhatChanged_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<ItemsChange>("change");
+    QTest::newRow("the same lines")
+        << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n") << ItemsChange{};
+    QTest::newRow("the same lines, other line ends")
+        << QByteArray("a\r\nb\r\n") << QByteArray("a\nb") << ItemsChange{};
+    QTest::newRow("a line added at the end")
+        << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\nc\r\n") << ItemsChange{2, 0, 1};
+    QTest::newRow("a line added at the start")
+        << QByteArray("b\r\nc\r\n") << QByteArray("a\r\nb\r\nc\r\n") << ItemsChange{0, 0, 1};
+    QTest::newRow("a line changed in the middle")
+        << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("a\r\nx\r\nc\r\n") << ItemsChange{1, 1, 1};
+    QTest::newRow("an empty line gone from the middle")
+        << QByteArray("a\r\n\r\nb\r\n") << QByteArray("a\r\nb\r\n") << ItemsChange{1, 1, 0};
+    QTest::newRow("a repeated line once more")
+        << QByteArray("a\r\na\r\n") << QByteArray("a\r\na\r\na\r\n") << ItemsChange{2, 0, 1};
+    QTest::newRow("a line cut short")
+        << QByteArray("ab\r\n") << QByteArray("a") << ItemsChange{0, 1, 1};
+    QTest::newRow("every line other")
+        << QByteArray("a\r\nb\r\n") << QByteArray("x\r\ny\r\nz\r\n") << ItemsChange{0, 2, 3};
+    QTest::newRow("emptied") << QByteArray("a\r\nb\r\n") << QByteArray() << ItemsChange{0, 2, 0};
+    QTest::newRow("from nothing") << QByteArray() << QByteArray("a\r\nb") << ItemsChange{0, 0, 2};
+}
+
+// Reading the file again names the items that changed; a list that replaces those only
+// shows what the history holds.
+void TestFormulaHistory::readingNamesWhatChanged() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(ItemsChange, change);
+    FormulaHistory history;
+    writeHistoryFile(before);
+    history.load();
+    QCOMPARE(history.takeChange(), (ItemsChange{0, 0, history.items().size()}));
+    const Items shown = history.items();
+
+    writeHistoryFile(after);
+    history.load();
+    const ItemsChange taken = history.takeChange();
+    QCOMPARE(taken, change);
+    QCOMPARE(followed(shown, taken, history.items()), history.items());
+    QCOMPARE(history.takeChange(), ItemsChange{});
+}
+
+// The draw command's rounds and removals, and changes of the file between them: a formula
+// already there changes nothing, a new one is one item more at the end, a removal one item
+// less; several changes before the list follows come as one.
+void TestFormulaHistory::drawsAndRemovalsNameWhatChanged() {
+    const std::string a = cp("سـ"), b = cp("س^2ـ"), c = cp("س^3ـ"), d = cp("س^4ـ");
+    FormulaHistory history;
+    Items shown;
+    const auto follow = [&] {
+        const ItemsChange change = history.takeChange();
+        shown = followed(shown, change, history.items());
+        return change;
+    };
+
+    writeHistoryFile(crlfLines({a, b}));
+    QVERIFY(!history.merge(cp("س^2")).added);
+    QCOMPARE(follow(), (ItemsChange{0, 0, 2}));
+    QVERIFY(!history.merge(cp("س^2")).added);
+    QCOMPARE(follow(), ItemsChange{});
+    QVERIFY(history.merge(cp("س^3")).added);
+    QCOMPARE(follow(), (ItemsChange{2, 0, 1}));
+    QCOMPARE(shown, (Items{a, b, c}));
+
+    QVERIFY(!history.remove(b));
+    QCOMPARE(follow(), (ItemsChange{1, 1, 0}));
+    QCOMPARE(shown, (Items{a, c}));
+
+    // A removal, a file changed by hand and a draw, all before the list follows.
+    QVERIFY(!history.remove(a));
+    writeHistoryFile(crlfLines({b, c}));
+    QVERIFY(history.merge(cp("س^4")).added);
+    follow();
+    QCOMPARE(history.items(), (Items{b, c, d}));
+    QCOMPARE(shown, history.items());
+
+    // A file with a formula twice: both go, and the one between them stays.
+    writeHistoryFile(crlfLines({d, a, d, b}));
+    QVERIFY(!history.remove(d));
+    follow();
+    QCOMPARE(history.items(), (Items{a, b}));
+    QCOMPARE(shown, history.items());
+    QCOMPARE(readHistoryFile(), crlfLines({a, b}));
+}
+
 void TestFormulaHistory::everyByteSurvivesARoundTrip() {
     // Every byte but the line ends, Ctrl-Z and NUL among them, in one line.
     QByteArray line;
@@ -208,13 +329,14 @@ void TestFormulaHistory::everyByteSurvivesARoundTrip() {
     const QByteArray content = line + "\r\n" + QByteArray("\xE1\xDC\xDB(\xD3)\xDC\r\n");
     writeHistoryFile(content);
 
+    // A new formula has the file written again, with the lines read.
     FormulaHistory history;
-    const FormulaHistory::MergeResult result = history.merge("\xE1\xDC\xDB(\xD3)\xDC");
-    QVERIFY(!result.added);
+    const FormulaHistory::MergeResult result = history.merge("\xD3");
+    QVERIFY(result.added);
     QVERIFY(!result.failure);
-    QCOMPARE(history.items().size(), size_t{2});
+    QCOMPARE(history.items().size(), size_t{3});
     QCOMPARE(bytes(history.items()[0]), line);
-    QCOMPARE(readHistoryFile(), content);
+    QCOMPARE(readHistoryFile(), content + "\xD3\xDC\r\n");
 }
 
 void TestFormulaHistory::directoryInTheWay() {

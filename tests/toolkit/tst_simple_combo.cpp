@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "tests/support/visual_order.h"
+#include "toolkit/codepage.h"
 #include "toolkit/formula_display.h"
 #include "toolkit/simple_combo.h"
 
@@ -16,6 +19,8 @@ class TestSimpleCombo : public QObject {
 
 private slots:
     void itemsDoNotTouchTheEditLine();
+    void replacingRowsKeepsTheChoice_data();
+    void replacingRowsKeepsTheChoice();
     void pickingAnItemFillsTheEditLine();
     void enterIsReported();
     void typedFormulaReadsRightToLeft();
@@ -37,14 +42,75 @@ void TestSimpleCombo::itemsDoNotTouchTheEditLine() {
     QCOMPARE(combo.text(), QStringLiteral("جـا(س)ـ"));
 }
 
+void TestSimpleCombo::replacingRowsKeepsTheChoice_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("chosen");  // the row chosen before; -1: none
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QStringList>("inserted");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("chosenAfter");
+
+    const QString a = QStringLiteral("س+1"), b = QStringLiteral("2^س"),
+                  c = QStringLiteral("جتا(س)ـ"), d = QStringLiteral("|||(س-3)ـ");
+    QTest::newRow("appended") << QStringList{a, b} << 1 << 2 << 0 << QStringList{c}
+                              << QStringList{a, b, c} << 1;
+    QTest::newRow("into an empty list")
+        << QStringList{} << -1 << 0 << 0 << QStringList{a, b} << QStringList{a, b} << -1;
+    QTest::newRow("inserted before the choice")
+        << QStringList{a, b} << 1 << 0 << 0 << QStringList{c, d} << QStringList{c, d, a, b} << 3;
+    QTest::newRow("removed before the choice")
+        << QStringList{a, b, c} << 2 << 0 << 2 << QStringList{} << QStringList{c} << 0;
+    QTest::newRow("the choice removed")
+        << QStringList{a, b, c} << 1 << 1 << 1 << QStringList{} << QStringList{a, c} << -1;
+    QTest::newRow("middle replaced, the choice with it and back in another row")
+        << QStringList{a, b, c, d} << 2 << 1 << 2 << QStringList{c, a, b}
+        << QStringList{a, c, a, b, d} << 1;
+    QTest::newRow("all replaced") << QStringList{a, b} << 0 << 0 << 2 << QStringList{d, c}
+                                  << QStringList{d, c} << -1;
+    QTest::newRow("an empty item") << QStringList{a, b} << -1 << 1 << 0 << QStringList{QString()}
+                                   << QStringList{a, QString(), b} << -1;
+}
+
+// Rows replaced in place: the items read back and shown as if set afresh, the edit line left
+// alone, and the item chosen still chosen wherever it is now.
+void TestSimpleCombo::replacingRowsKeepsTheChoice() {
+    QFETCH(QStringList, before);
+    QFETCH(int, chosen);
+    QFETCH(int, at);
+    QFETCH(int, removed);
+    QFETCH(QStringList, inserted);
+    QFETCH(QStringList, after);
+    QFETCH(int, chosenAfter);
+    SimpleComboBox combo;
+    combo.setItems(before);
+    QListView* list = combo.listView();
+    if (chosen >= 0) list->setCurrentIndex(list->model()->index(chosen, 0));
+    combo.setText(QStringLiteral("س*س"));
+
+    std::vector<std::string> bytes;
+    for (const QString& item : inserted) bytes.push_back(toolkit::toCodePage(item));
+    combo.replaceItems(at, removed, bytes);
+
+    QCOMPARE(combo.items(), after);
+    QCOMPARE(list->model()->rowCount(), int(after.size()));
+    for (int row = 0; row < after.size(); ++row) {
+        QCOMPARE(list->model()->index(row, 0).data().toString(),
+                 toolkit::displayFormula(after[row]));
+    }
+    QCOMPARE(list->currentIndex().row(), chosenAfter);
+    QCOMPARE(list->selectionModel()->selectedIndexes().size(), chosenAfter >= 0 ? 1 : 0);
+    QCOMPARE(combo.text(), QStringLiteral("س*س"));
+}
+
 void TestSimpleCombo::pickingAnItemFillsTheEditLine() {
     SimpleComboBox combo;
     combo.resize(161, 131);
     combo.setItems({QStringLiteral("س^2ـ"), QStringLiteral("جتا(س)ـ")});
     combo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&combo));
-    QListWidget* list = combo.listWidget();
-    const QRect second = list->visualItemRect(list->item(1));
+    QListView* list = combo.listView();
+    const QRect second = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(combo.text(), QStringLiteral("جتا(س)ـ"));
     // Typed over, then the same item picked again.
@@ -135,7 +201,7 @@ void TestSimpleCombo::historyFromTheKeyboard() {
     QCOMPARE(drawn.size(), 0);
 
     QTest::keyClick(edit, Qt::Key_Tab);
-    QListWidget* list = combo->listWidget();
+    QListView* list = combo->listView();
     QVERIFY(list->hasFocus());
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);

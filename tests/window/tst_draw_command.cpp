@@ -211,41 +211,46 @@ void TestDrawCommand::history_data() {
     QTest::addColumn<QStringList>("formulas");     // typed and drawn in turn
     QTest::addColumn<FileBeforeLast>("beforeLast");
     QTest::addColumn<QByteArray>("replacement");   // the file before the last draw (Replace)
-    QTest::addColumn<QStringList>("items");        // the list afterwards, also the file's lines
+    QTest::addColumn<QStringList>("items");        // the list afterwards
+    QTest::addColumn<QByteArray>("file");          // the file afterwards; null: the items
 
     const auto u = [](const char* utf8) { return QString::fromUtf8(utf8); };
     const auto cp = [](const char* utf8) { return QByteArray::fromStdString(toolkit::toCodePage(QString::fromUtf8(utf8))); };
 
-    QTest::newRow("no file: created") << QByteArray() << QStringList{u("س^2")}
-                                      << FileBeforeLast::Keep << QByteArray()
-                                      << QStringList{u("س^2ـ")};
+    QTest::newRow("no file: created")
+        << QByteArray() << QStringList{u("س^2")} << FileBeforeLast::Keep << QByteArray()
+        << QStringList{u("س^2ـ")} << QByteArray();
     QTest::newRow("in the order drawn")
         << QByteArray() << QStringList{u("س^2"), u("جتا(س)"), u("1")} << FileBeforeLast::Keep
-        << QByteArray() << QStringList{u("س^2ـ"), u("جتا(س)ـ"), u("1ـ")};
+        << QByteArray() << QStringList{u("س^2ـ"), u("جتا(س)ـ"), u("1ـ")} << QByteArray();
     QTest::newRow("the same formula twice is stored once")
         << QByteArray() << QStringList{u("س^2"), u("س^2")} << FileBeforeLast::Keep << QByteArray()
-        << QStringList{u("س^2ـ")};
+        << QStringList{u("س^2ـ")} << QByteArray();
     QTest::newRow("typed with and without its tatweel")
-        << QByteArray() << QStringList{u("س^2"), u("س^2ـ")} << FileBeforeLast::Keep
-        << QByteArray() << QStringList{u("س^2ـ")};
-    QTest::newRow("the same formula twice: the file is written both times")
+        << QByteArray() << QStringList{u("س^2"), u("س^2ـ")} << FileBeforeLast::Keep << QByteArray()
+        << QStringList{u("س^2ـ")} << QByteArray();
+    QTest::newRow("the same formula twice: the file is not written again")
         << QByteArray() << QStringList{u("س^2"), u("س^2")} << FileBeforeLast::Replace
-        << cp("س^2ـ\n") << QStringList{u("س^2ـ")};
+        << cp("س^2ـ\n") << QStringList{u("س^2ـ")} << cp("س^2ـ\n");
     QTest::newRow("short and long sine are different items")
         << QByteArray() << QStringList{u("جا(س)"), u("جـا(س)")} << FileBeforeLast::Keep
-        << QByteArray() << QStringList{u("جا(س)ـ"), u("جـا(س)ـ")};
+        << QByteArray() << QStringList{u("جا(س)ـ"), u("جـا(س)ـ")} << QByteArray();
     QTest::newRow("file with CR, LF and CR LF ends and an empty line")
         << cp("س\nجتا(س)ـ\r\rلـغ(س)ـ\r\n3") << QStringList{u("س^2")} << FileBeforeLast::Keep
-        << QByteArray() << QStringList{u("س"), u("جتا(س)ـ"), u(""), u("لـغ(س)ـ"), u("3"), u("س^2ـ")};
+        << QByteArray() << QStringList{u("س"), u("جتا(س)ـ"), u(""), u("لـغ(س)ـ"), u("3"), u("س^2ـ")}
+        << QByteArray();
     QTest::newRow("file already holding the formula")
         << cp("1ـ\nس^2ـ\n") << QStringList{u("س^2")} << FileBeforeLast::Keep << QByteArray()
-        << QStringList{u("1ـ"), u("س^2ـ")};
+        << QStringList{u("1ـ"), u("س^2ـ")} << cp("1ـ\nس^2ـ\n");
     QTest::newRow("the file's lines replace the list's items")
         << QByteArray() << QStringList{u("س+1"), u("س+2")} << FileBeforeLast::Replace
-        << cp("جتا(س)ـ\r\n") << QStringList{u("جتا(س)ـ"), u("س+2ـ")};
+        << cp("جتا(س)ـ\r\n") << QStringList{u("جتا(س)ـ"), u("س+2ـ")} << QByteArray();
     QTest::newRow("file removed: the list keeps its items")
-        << QByteArray() << QStringList{u("س+1"), u("س+2")} << FileBeforeLast::Remove
-        << QByteArray() << QStringList{u("س+1ـ"), u("س+2ـ")};
+        << QByteArray() << QStringList{u("س+1"), u("س+2")} << FileBeforeLast::Remove << QByteArray()
+        << QStringList{u("س+1ـ"), u("س+2ـ")} << QByteArray();
+    QTest::newRow("file removed, the same formula again: the file holds the list again")
+        << QByteArray() << QStringList{u("س+1"), u("س+1")} << FileBeforeLast::Remove << QByteArray()
+        << QStringList{u("س+1ـ")} << QByteArray();
 }
 
 void TestDrawCommand::history() {
@@ -254,6 +259,7 @@ void TestDrawCommand::history() {
     QFETCH(FileBeforeLast, beforeLast);
     QFETCH(QByteArray, replacement);
     QFETCH(QStringList, items);
+    QFETCH(QByteArray, file);
 
     FormFixture f;
     if (!initialFile.isNull()) QVERIFY(writeFile(f.path(kHistory), initialFile));
@@ -272,7 +278,8 @@ void TestDrawCommand::history() {
     }
     QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(drawing::messageTexts(f).join(u'|')));
     QCOMPARE(listItems(f), items);
-    QCOMPARE(contentOf(f.path(kHistory)), historyBytes(items));
+    // Written in CR LF lines when a formula was added to it; left as it is otherwise.
+    QCOMPARE(contentOf(f.path(kHistory)), file.isNull() ? historyBytes(items) : file);
     // The edit line shows the formula as it was stored.
     QCOMPARE(toolkit::logicalFormula(drawing::editLine(f)->text()), items.last());
 }

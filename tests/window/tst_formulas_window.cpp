@@ -4,7 +4,7 @@
 // history used from the keyboard; the about panel answers Enter and Escape.
 #include <QFile>
 #include <QImage>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -51,9 +51,10 @@ void TestFormulasWindow::formulasReadRightToLeftEverywhere() {
     QVERIFY(f.dialogs.messages.isEmpty());
 
     QCOMPARE(test::visualOrder(edit->text(), edit->font()), QStringLiteral("ـ1+3^2"));
-    QListWidget* list = formulaList(f)->listWidget();
-    QCOMPARE(list->count(), 1);
-    QCOMPARE(test::visualOrder(list->item(0)->text(), list->font()), QStringLiteral("ـ1+3^2"));
+    QListView* list = formulaList(f)->listView();
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(test::visualOrder(list->model()->index(0, 0).data().toString(), list->font()),
+             QStringLiteral("ـ1+3^2"));
     QCOMPARE(test::visualOrder(form.windowTitle(), form.font()), QStringLiteral("ـ 1+3^2"));
     QCOMPARE(historyBytes(f), toolkit::toCodePage(QStringLiteral("2^3+1ـ\r\n")));
 
@@ -92,9 +93,9 @@ void TestFormulasWindow::historyFromTheKeyboard() {
     QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س^2 ـ"));
 
     QTest::keyClick(edit, Qt::Key_Tab);
-    QListWidget* list = combo->listWidget();
+    QListView* list = combo->listView();
     QVERIFY(list->hasFocus());
-    list->setCurrentRow(0);
+    list->setCurrentIndex(list->model()->index(0, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س+1 ـ"));
     QTest::keyClick(list, Qt::Key_Delete);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -100,7 +100,7 @@ void TestFunctionChooser::pressPutsTheFormula() {
 
     QCOMPARE(list->text(), formula);
     QCOMPARE(list->items(), kHistory);
-    QCOMPARE(list->listWidget()->currentRow(), -1);
+    QCOMPARE(list->listView()->currentIndex().row(), -1);
     // Qt's own mark: a left click moves it to the button, another button leaves it.
     QCOMPARE(checkedButton(f), mouse == Qt::LeftButton ? pressed : previous);
 }
