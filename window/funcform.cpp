@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResource>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
@@ -22,6 +23,7 @@
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
+#include "toolkit/indexed_bmp.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/qt_dialogs.h"
 #include "toolkit/simple_combo.h"
@@ -45,6 +47,16 @@ constexpr QSize DesignSize(808, 606);
 // The drawing area keeps at least this much room beside the right-hand panel.
 constexpr int MinimumAreaWidth = 200;
 
+// The title picture, from the program's resources. It is a plain 4-bit BMP, decoded here
+// directly; Qt's reader would first look through the image format plugins for one.
+QImage titlePicture() {
+    const QResource resource(QStringLiteral(":/window/title_picture.bmp"));
+    QImage picture = toolkit::decodeIndexedBmp(resource.uncompressedData());
+    // Drawn anew in another kind of BMP, it is still read.
+    if (picture.isNull()) picture.load(resource.fileName());
+    return picture;
+}
+
 std::unique_ptr<toolkit::Dialogs> qtDialogsUnless(toolkit::Dialogs* given) {
     if (given) return nullptr;
     return std::make_unique<toolkit::QtDialogs>();
@@ -62,7 +74,7 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
     // The drawing area starts with the title picture, which is part of the program. Its
     // 16-colour table goes with it, so that it is saved at 4 bits a pixel while nothing of
     // another colour is drawn on it.
-    const QImage title(QStringLiteral(":/window/title_picture.bmp"));
+    const QImage title = titlePicture();
     picturePalette_ = toolkit::paletteOf(title);
     host_ = std::make_unique<Host>(*this);
     session_ = std::make_unique<plotting::DrawingSession>(*host_, title);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <utility>
 
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
@@ -121,7 +122,9 @@ void TFuncForm::Host::areaPainted(const QRect& rect) {
 bool TFuncForm::Host::Watcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.funcimg1 &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        form_.fitWindowSurface();
+        form_.areaResized();
+    } else if (watched == form_.funcimg1 && event->type() == QEvent::Paint) {
+        form_.areaAboutToPaint();
     } else if (watched == form_.funcimg1 && event->type() == QEvent::Leave) {
         // The cursor is the window's, so the cross or a double arrow of a zone near the
         // edge would stay over the panels. During a drag the area keeps the mouse until
@@ -204,6 +207,23 @@ void TFuncForm::fitWindowSurface() {
                              funcimg1->palette().color(funcimg1->backgroundRole()));
 }
 
+void TFuncForm::areaResized() {
+    // Until the first draw command the window image shows the picture alone, over the
+    // area's background, which is what the area shows without it; nothing paints on it
+    // before the window is on the screen.
+    if (areaPaintedOnce_ || !flags_.FirstResize) {
+        fitWindowSurface();
+    } else {
+        fitWhenPainted_ = true;
+    }
+}
+
+void TFuncForm::areaAboutToPaint() {
+    if (std::exchange(areaPaintedOnce_, true) || !std::exchange(fitWhenPainted_, false)) return;
+    // After this paint: the image it shows at the top left is a corner of the same.
+    QMetaObject::invokeMethod(this, &TFuncForm::fitWindowSurface, Qt::QueuedConnection);
+}
+
 // ---- The draw command ----
 
 void TFuncForm::DrawBtnClick() {
@@ -258,7 +278,7 @@ void TFuncForm::showTraceNote(const QString& note) {
 // ---- Resizing ----
 
 void TFuncForm::FormResize() {
-    fitWindowSurface();
+    areaResized();
     // Until the first draw command a resize only shows the about panel. FirstResize stays
     // set: a maximised window gets several resizes while it opens, and none of them may
     // start drawing before the pupil has asked for a curve. After it, the curves drawn are

@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
@@ -21,6 +23,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/codepage.h"
 #include "toolkit/color_grid.h"
+#include "toolkit/indexed_bmp.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/simple_combo.h"
 #include "toolkit/spin_box.h"
@@ -66,6 +69,7 @@ private slots:
     void menu();
     void readsRightToLeft();
     void titlePictureIsBuiltIn();
+    void areaShowsTheTitleFromItsFirstPaint();
     void drawingAreaFollowsResize();
     void restoredAndSmallestSizes();
     void titlesCarryNoLatinName();
@@ -512,6 +516,39 @@ void TestFuncForm::titlePictureIsBuiltIn() {
         for (int x = 0; x < picture.width(); x += 3) used.insert(picture.pixel(x, y));
     }
     QVERIFY(used.size() >= 5);
+    // Decoded directly, it is what Qt's reader makes of the file, resolution included.
+    const QResource file(QStringLiteral(":/window/title_picture.bmp"));
+    QVERIFY(!toolkit::decodeIndexedBmp(file.uncompressedData()).isNull());
+    const QImage read(file.fileName());
+    QCOMPARE(picture, read);
+    QCOMPARE(picture.dotsPerMeterX(), read.dotsPerMeterX());
+    QCOMPARE(picture.dotsPerMeterY(), read.dotsPerMeterY());
+}
+
+// The window image is made to the area's size only once the area has been painted for the
+// first time; that paint shows what the image shows: the title picture on the background.
+void TestFuncForm::areaShowsTheTitleFromItsFirstPaint() {
+    FormFixture f;
+    TFuncForm& form = f.create();
+    form.show();
+    auto* area = f.find<toolkit::PictureView>("funcimg1");
+    const auto titleOnBackground = [&](QSize size) {
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(area->palette().color(area->backgroundRole()));
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, area->picture());
+        return expected;
+    };
+    const QImage first = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(area->overlay()->size() != area->size());
+    QCOMPARE(first, titleOnBackground(area->size()));
+
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(area->overlay()->size(), area->size());
+    QCOMPARE(area->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             titleOnBackground(area->size()));
+    QCOMPARE(area->overlay()->copy(area->picture().rect()),
+             area->picture().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestFuncForm::drawingAreaFollowsResize() {
