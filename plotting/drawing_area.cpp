@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "plotting/frame_lines.h"
+#include "toolkit/large_image.h"
 
 namespace plotting {
 
@@ -42,7 +43,7 @@ bool copyIndexedPicture(QImage& result, const QImage& picture) {
 QImage ResizedWindowImage(const QImage& current, QSize size, const QImage& picture,
                           const QColor& background) {
     if (size.isEmpty()) return QImage();
-    QImage result(size, QImage::Format_RGB32);
+    QImage result = toolkit::newLargeImage(size, QImage::Format_RGB32);
     result.fill(background);
     const bool pictureCopied = !picture.isNull() && copyIndexedPicture(result, picture);
     QPainter painter(&result);
