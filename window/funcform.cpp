@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -97,6 +98,12 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
     // free area, so that FormCreate measures a drawing area of about the final size.
     if (QScreen* screen = this->screen()) resize(screen->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
+    // Setting the state made the native window: its exposure is watched (areaResized).
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(&host_->watcher());
+    } else {
+        exposedOnce_ = true;
+    }
     layout()->activate();
     layOutClient();
 
@@ -135,6 +142,7 @@ TFuncForm::~TFuncForm() {
     // QWidget would delete them only after this window's own members.
     delete takeCentralWidget();
     removeEventFilter(&host_->watcher());
+    if (QWindow* handle = windowHandle()) handle->removeEventFilter(&host_->watcher());
 }
 
 // ---- Layout ----
@@ -169,6 +177,7 @@ void TFuncForm::layOutClient() {
 }
 
 bool TFuncForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == funcPanelB && event->type() == QEvent::Show && !stripIconsSet_) setStripIcons();
     if (watched == client_ && event->type() == QEvent::Resize) {
         layOutClient();
         if (created_) guard_.run([this] { FormResize(); });

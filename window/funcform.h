@@ -188,6 +188,9 @@ private:
     void buildControls();
     void buildRightPanel();
     void buildLowerStrips();
+    // The icons of the buttons of the lower strip, made when it is first shown.
+    void setStripIcons();
+    bool stripIconsSet_ = false;
     void buildMenu();
     void connectHandlers();
     // Keyboard shortcuts and tooltips (funcform_keys.cpp).
@@ -293,14 +296,14 @@ private:
     void showTraceNote(const QString& note);
     // Makes the window image the size of funcimg1, keeping what it shows.
     void fitWindowSurface();
-    // funcimg1 has a new size, or is shown: the window image follows. Until the area has
-    // first been painted it takes several sizes on the way to the screen (the design size,
-    // then the maximised one), and the image is fitted once, right after that first paint,
-    // to the size the window came up with (at once if a draw command has run meanwhile).
+    // funcimg1 has a new size, or is shown: the window image follows. Until the window has
+    // first come on the screen the area takes several sizes on the way there (the design
+    // size, then the maximised one), and the image is fitted once, when the window is first
+    // exposed, to the size it came up with (at once if a draw command has run meanwhile).
     void areaResized();
-    void areaAboutToPaint();
-    bool areaPaintedOnce_ = false;
-    bool fitWhenPainted_ = false;
+    void windowExposed();
+    bool exposedOnce_ = false;
+    bool fitWhenExposed_ = false;
     // Shows the findings of a command, one box after another.
     void showFindings(const std::vector<plotting::Finding>& findings);
     // What reading the history at the start found, shown with the start's other boxes.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 #include <utility>
 
 #include "toolkit/color_grid.h"
@@ -123,8 +124,9 @@ bool TFuncForm::Host::Watcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.funcimg1 &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         form_.areaResized();
-    } else if (watched == form_.funcimg1 && event->type() == QEvent::Paint) {
-        form_.areaAboutToPaint();
+    } else if (watched == form_.windowHandle() && event->type() == QEvent::Expose) {
+        // Seen before the window paints what was exposed.
+        form_.windowExposed();
     } else if (watched == form_.funcimg1 && event->type() == QEvent::Leave) {
         // The cursor is the window's, so the cross or a double arrow of a zone near the
         // edge would stay over the panels. During a drag the area keeps the mouse until
@@ -208,20 +210,19 @@ void TFuncForm::fitWindowSurface() {
 }
 
 void TFuncForm::areaResized() {
-    // Until the first draw command the window image shows the picture alone, over the
-    // area's background, which is what the area shows without it; nothing paints on it
-    // before the window is on the screen.
-    if (areaPaintedOnce_ || !flags_.FirstResize) {
+    // Until the first draw command nothing paints on the window image before the window is
+    // on the screen.
+    if (exposedOnce_ || !flags_.FirstResize) {
         fitWindowSurface();
     } else {
-        fitWhenPainted_ = true;
+        fitWhenExposed_ = true;
     }
 }
 
-void TFuncForm::areaAboutToPaint() {
-    if (std::exchange(areaPaintedOnce_, true) || !std::exchange(fitWhenPainted_, false)) return;
-    // After this paint: the image it shows at the top left is a corner of the same.
-    QMetaObject::invokeMethod(this, &TFuncForm::fitWindowSurface, Qt::QueuedConnection);
+void TFuncForm::windowExposed() {
+    if (exposedOnce_ || !windowHandle()->isExposed()) return;
+    exposedOnce_ = true;
+    if (std::exchange(fitWhenExposed_, false)) fitWindowSurface();
 }
 
 // ---- The draw command ----

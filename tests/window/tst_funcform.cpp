@@ -70,6 +70,7 @@ private slots:
     void readsRightToLeft();
     void titlePictureIsBuiltIn();
     void areaShowsTheTitleFromItsFirstPaint();
+    void stripButtonsGetTheirIconsWhenShown();
     void drawingAreaFollowsResize();
     void restoredAndSmallestSizes();
     void titlesCarryNoLatinName();
@@ -525,8 +526,9 @@ void TestFuncForm::titlePictureIsBuiltIn() {
     QCOMPARE(picture.dotsPerMeterY(), read.dotsPerMeterY());
 }
 
-// The window image is made to the area's size only once the area has been painted for the
-// first time; that paint shows what the image shows: the title picture on the background.
+// The window image is made to the area's size only once the window is on the screen, not at
+// each size the window takes on its way there. The area shows the same before and after: the
+// title picture on the background.
 void TestFuncForm::areaShowsTheTitleFromItsFirstPaint() {
     FormFixture f;
     TFuncForm& form = f.create();
@@ -549,6 +551,28 @@ void TestFuncForm::areaShowsTheTitleFromItsFirstPaint() {
              titleOnBackground(area->size()));
     QCOMPARE(area->overlay()->copy(area->picture().rect()),
              area->picture().convertToFormat(QImage::Format_RGB32));
+}
+
+// The lower strip is hidden on the about panel. Its buttons get their icons when it comes up:
+// the style's for drawing and stopping, a red cross for returning; their sizes stay.
+void TestFuncForm::stripButtonsGetTheirIconsWhenShown() {
+    FormFixture f;
+    f.createAndShow();
+    const char* const names[] = {"DrawBtn", "StopDrawBtn", "FuncCloseBtn"};
+    QList<QSize> sizes;
+    for (const char* name : names) sizes << f.find<QPushButton>(name)->sizeHint();
+
+    QTest::mouseClick(f.find<QPushButton>("OkBtn"), Qt::LeftButton);
+    QVERIFY(f.find<QWidget>("funcPanelB")->isVisible());
+    const auto pixels = [](const QIcon& icon, int size) { return icon.pixmap(QSize(size, size)).toImage(); };
+    QStyle* style = f.form->style();
+    QCOMPARE(pixels(f.find<QPushButton>("DrawBtn")->icon(), 16),
+             pixels(style->standardIcon(QStyle::SP_DialogYesButton), 16));
+    QCOMPARE(pixels(f.find<QPushButton>("StopDrawBtn")->icon(), 16),
+             pixels(style->standardIcon(QStyle::SP_BrowserStop), 16));
+    const QColor middle = pixels(f.find<QPushButton>("FuncCloseBtn")->icon(), 18).pixelColor(9, 9);
+    QVERIFY2(middle.alpha() > 200 && middle.red() > 150 && middle.green() < 60, qPrintable(middle.name()));
+    for (int i = 0; i < 3; ++i) QCOMPARE(f.find<QPushButton>(names[i])->sizeHint(), sizes[i]);
 }
 
 void TestFuncForm::drawingAreaFollowsResize() {
