@@ -3,12 +3,13 @@
 // Start-up of the window to its first paint, on Qt's offscreen platform.
 //
 // BM_StartupPair is what a user waits for, against its floor. Each iteration starts two
-// programs, one after the other, and waits for each to end: the plotter itself
-// (`zulvano --self-test`, which opens its window and ends the moment the window's first
-// paint has been done) and the bare window (bare_window.cpp: an empty Qt widget of the same
-// size, ended the same way). The time runs from the start of a program to its end, loading
-// of the libraries included; the processor time is the program's own (all its threads),
-// which a busy machine does not inflate. The two alternate in order from one iteration to
+// programs, one after the other: the plotter itself (`zulvano --self-test`, which opens its
+// window and, the moment the window's first paint has been done, prints one line and ends)
+// and the bare window (bare_window.cpp: an empty Qt widget of the same size, which does the
+// same). The time runs from the start of a program, loading of the libraries included, to
+// its line reaching this process; the program is stopped there and its processor time (all
+// its threads, which a busy machine does not inflate) read, so that what it does after the
+// paint, ending, is counted for neither. The two alternate in order from one iteration to
 // the next, so that a slow spell of a shared machine falls on both alike, and the ratio of
 // the plotter to the bare window is taken per pair. Run it with --benchmark_repetitions=N
 // and one iteration per repetition: each repetition is one pair (tools/bench does so and
@@ -27,7 +28,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <chrono>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -36,6 +40,7 @@
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -114,11 +119,14 @@ public:
         for (const std::string& e : environment_) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
 
+        // The program's standard output comes through a pipe: its one line says the window
+        // has been painted.
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0) return std::nullopt;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, path("run").c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, path("out.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, path("errors.txt").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const auto start = std::chrono::steady_clock::now();
@@ -126,26 +134,53 @@ public:
         const int spawned =
             posix_spawn(&child, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return std::nullopt;
+        close(output[1]);
+        if (spawned != 0) {
+            close(output[0]);
+            return std::nullopt;
+        }
+        clockid_t childClock{};
+        const bool clocked = clock_getcpuclockid(child, &childClock) == 0;
+
+        // Up to the end of the first line: the paint is done. The program is stopped there
+        // and its processor time read, so that neither its teardown nor its exit is counted.
+        std::string printed;
+        std::optional<std::chrono::steady_clock::time_point> painted;
+        std::optional<double> cpuMs;
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = read(output[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got < 0) continue;
+            printed.append(buffer, std::size_t(got));
+            if (painted || printed.find('\n') == std::string::npos) continue;
+            painted = std::chrono::steady_clock::now();
+            int stopped = 0;
+            timespec cpu{};
+            if (clocked && kill(child, SIGSTOP) == 0 && waitpid(child, &stopped, WUNTRACED) == child &&
+                WIFSTOPPED(stopped) && clock_gettime(childClock, &cpu) == 0) {
+                cpuMs = double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) * 1e-6;
+            }
+            kill(child, SIGCONT);
+        }
+        close(output[0]);
         int status = 0;
         rusage usage{};
-        wait4(child, &status, 0, &usage);
-        const auto end = std::chrono::steady_clock::now();
+        while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+        }
+        // Ended before it could be stopped: its whole processor time, a little more.
+        if (painted && !cpuMs) cpuMs = (seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1e3;
 
-        QFile out(QString::fromStdString(path("out.txt")));
-        out.open(QIODevice::ReadOnly);
-        const QString printed = QString::fromUtf8(out.readAll());
+        const QString text = QString::fromStdString(printed);
         const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral("the window is shown, (\\d+ x \\d+)")).match(printed);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !size.hasMatch()) {
+            QRegularExpression(QStringLiteral("the window is shown, (\\d+ x \\d+)")).match(text);
+        if (!painted || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !size.hasMatch()) {
             QFile errors(QString::fromStdString(path("errors.txt")));
             errors.open(QIODevice::ReadOnly);
-            std::fprintf(stderr, "%s failed:\n%s%s", program_.c_str(), qPrintable(printed),
+            std::fprintf(stderr, "%s failed:\n%s%s", program_.c_str(), qPrintable(text),
                          errors.readAll().constData());
             return std::nullopt;
         }
-        return StartUp{std::chrono::duration<double, std::milli>(end - start).count(),
-                       (seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1e3,
+        return StartUp{std::chrono::duration<double, std::milli>(*painted - start).count(), *cpuMs,
                        size.captured(1)};
     }
 
