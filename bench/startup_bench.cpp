@@ -147,6 +147,9 @@ public:
         std::string printed;
         std::optional<std::chrono::steady_clock::time_point> painted;
         std::optional<double> cpuMs;
+        int status = 0;
+        rusage usage{};
+        bool ended = false;
         char buffer[256];
         ssize_t got = 0;
         while ((got = read(output[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
@@ -155,19 +158,24 @@ public:
             if (painted || printed.find('\n') == std::string::npos) continue;
             painted = std::chrono::steady_clock::now();
             int stopped = 0;
-            timespec cpu{};
-            if (clocked && kill(child, SIGSTOP) == 0 && waitpid(child, &stopped, WUNTRACED) == child &&
-                WIFSTOPPED(stopped) && clock_gettime(childClock, &cpu) == 0) {
-                cpuMs = double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) * 1e-6;
+            if (clocked && kill(child, SIGSTOP) == 0 &&
+                wait4(child, &stopped, WUNTRACED, &usage) == child) {
+                timespec cpu{};
+                if (!WIFSTOPPED(stopped)) {
+                    ended = true;  // it ended before the signal came
+                    status = stopped;
+                } else if (clock_gettime(childClock, &cpu) == 0) {
+                    cpuMs = double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) * 1e-6;
+                }
             }
-            kill(child, SIGCONT);
+            if (!ended) kill(child, SIGCONT);
         }
         close(output[0]);
-        int status = 0;
-        rusage usage{};
-        while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+        if (!ended) {
+            while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+            }
         }
-        // Ended before it could be stopped: its whole processor time, a little more.
+        // Not stopped in time: its whole processor time, a little more.
         if (painted && !cpuMs) cpuMs = (seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1e3;
 
         const QString text = QString::fromStdString(printed);
