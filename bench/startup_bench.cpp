@@ -2,35 +2,54 @@
 
 // Start-up of the window to its first paint, on Qt's offscreen platform.
 //
-// BM_ProcessToFirstPaint is what a user waits for: it starts this program again as a child
-// that does what the plotter's main does (application, Arabic set-up, the window, show) and
-// ends the moment the window's first paint has been done; the time runs from the start of
-// the child to its end, loading of the libraries included. BM_WindowToFirstPaint is the
-// window's own part, in this process: construction, show and first paint.
+// BM_StartupPair is what a user waits for, against its floor. Each iteration starts two
+// programs, one after the other: the plotter itself (`zulvano --self-test`, which opens its
+// window and, the moment the window's first paint has been done, prints one line and ends)
+// and the bare window (bare_window.cpp: an empty Qt widget of the same size, which does the
+// same). The time runs from the start of a program, loading of the libraries included, to
+// its line reaching this process; the program is stopped there and its processor time (all
+// its threads, which a busy machine does not inflate) read, so that what it does after the
+// paint, ending, is counted for neither. The two alternate in order from one iteration to
+// the next, so that a slow spell of a shared machine falls on both alike, and the ratio of
+// the plotter to the bare window is taken per pair. Run it with --benchmark_repetitions=N
+// and one iteration per repetition: each repetition is one pair (tools/bench does so and
+// prints the median and the spread of the pairs).
+//
+// BM_WindowToFirstPaint is the window's own part, in this process: construction, show and
+// first paint, the libraries being loaded already.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <chrono>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "window/funcform.h"
 
-namespace {
+extern char** environ;
 
-constexpr char kChildOption[] = "--first-paint-child";
+namespace {
 
 // Waits until `window` has received its first paint event and the paint has been done
 // (the event filter sees the event before the window paints; processEvents returns after).
@@ -54,51 +73,175 @@ private:
     bool painted_ = false;
 };
 
-// The child: the plotter's start-up up to its first paint, then an immediate exit.
-int runChild(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    toolkit::setUpArabicApplication(app);
-    window::TFuncForm form;
-    FirstPaint firstPaint(&form);
-    form.show();
-    firstPaint.wait();
-    std::_Exit(0);  // no teardown: the start-up is over
-}
-
-std::string selfPath;
-
 double seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
 }
 
-void BM_ProcessToFirstPaint(benchmark::State& state) {
-    // The window reads its settings file from the current folder: an empty one.
-    QTemporaryDir folder;
-    double childCpu = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            if (chdir(folder.path().toLocal8Bit().constData()) != 0) std::_Exit(3);
-            char* args[] = {selfPath.data(), const_cast<char*>(kChildOption), nullptr};
-            execv(selfPath.c_str(), args);
-            std::_Exit(4);
+// One start of a program to its first paint.
+struct StartUp {
+    double wallMs = 0;
+    double cpuMs = 0;
+    // The window's size as the program printed it ("W x H").
+    QString size;
+};
+
+// Starts one of the two programs in an empty folder of its own, with an empty settings
+// folder and the offscreen platform, and waits for its end. Nothing when it failed; what it
+// printed then goes to standard error.
+class Starter {
+public:
+    Starter(std::string program, std::vector<std::string> arguments)
+        : program_(std::move(program)), arguments_(std::move(arguments)) {
+        QDir(folder_.path()).mkdir(QStringLiteral("run"));
+        QDir(folder_.path()).mkdir(QStringLiteral("config"));
+        QDir(folder_.path()).mkdir(QStringLiteral("runtime"));
+        QFile::setPermissions(folder_.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            if (name != "QT_QPA_PLATFORM" && name != "XDG_CONFIG_HOME" &&
+                name != "XDG_RUNTIME_DIR") {
+                environment_.push_back(entry);
+            }
         }
+        environment_.push_back("QT_QPA_PLATFORM=offscreen");
+        environment_.push_back("XDG_CONFIG_HOME=" + path("config"));
+        environment_.push_back("XDG_RUNTIME_DIR=" + path("runtime"));
+    }
+
+    std::optional<StartUp> run() const {
+        std::vector<char*> argv{const_cast<char*>(program_.c_str())};
+        for (const std::string& a : arguments_) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : environment_) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+
+        // The program's standard output comes through a pipe: its one line says the window
+        // has been painted.
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0) return std::nullopt;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, path("run").c_str());
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, path("errors.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        const int spawned =
+            posix_spawn(&child, program_.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(output[1]);
+        if (spawned != 0) {
+            close(output[0]);
+            return std::nullopt;
+        }
+        clockid_t childClock{};
+        const bool clocked = clock_getcpuclockid(child, &childClock) == 0;
+
+        // Up to the end of the first line: the paint is done. The program is stopped there
+        // and its processor time read, so that neither its teardown nor its exit is counted.
+        std::string printed;
+        std::optional<std::chrono::steady_clock::time_point> painted;
+        std::optional<double> cpuMs;
         int status = 0;
         rusage usage{};
-        wait4(child, &status, 0, &usage);
-        const auto end = std::chrono::steady_clock::now();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the start-up child failed");
-            break;
+        bool ended = false;
+        char buffer[256];
+        ssize_t got = 0;
+        while ((got = read(output[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got < 0) continue;
+            printed.append(buffer, std::size_t(got));
+            if (painted || printed.find('\n') == std::string::npos) continue;
+            painted = std::chrono::steady_clock::now();
+            int stopped = 0;
+            if (clocked && kill(child, SIGSTOP) == 0 &&
+                wait4(child, &stopped, WUNTRACED, &usage) == child) {
+                timespec cpu{};
+                if (!WIFSTOPPED(stopped)) {
+                    ended = true;  // it ended before the signal came
+                    status = stopped;
+                } else if (clock_gettime(childClock, &cpu) == 0) {
+                    cpuMs = double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) * 1e-6;
+                }
+            }
+            if (!ended) kill(child, SIGCONT);
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        childCpu += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        close(output[0]);
+        if (!ended) {
+            while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+            }
+        }
+        // Not stopped in time: its whole processor time, a little more.
+        if (painted && !cpuMs) cpuMs = (seconds(usage.ru_utime) + seconds(usage.ru_stime)) * 1e3;
+
+        const QString text = QString::fromStdString(printed);
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("the window is shown, (\\d+ x \\d+)")).match(text);
+        if (!painted || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !size.hasMatch()) {
+            QFile errors(QString::fromStdString(path("errors.txt")));
+            errors.open(QIODevice::ReadOnly);
+            std::fprintf(stderr, "%s failed:\n%s%s", program_.c_str(), qPrintable(text),
+                         errors.readAll().constData());
+            return std::nullopt;
+        }
+        return StartUp{std::chrono::duration<double, std::milli>(*painted - start).count(), *cpuMs,
+                       size.captured(1)};
     }
-    // The child's own processor time, which a busy machine does not inflate.
-    state.counters["child_cpu_ms"] =
-        benchmark::Counter(childCpu * 1e3, benchmark::Counter::kAvgIterations);
+
+private:
+    std::string path(const char* name) const {
+        return folder_.filePath(QLatin1String(name)).toStdString();
+    }
+
+    std::string program_;
+    std::vector<std::string> arguments_;
+    QTemporaryDir folder_;
+    std::vector<std::string> environment_;
+};
+
+void BM_StartupPair(benchmark::State& state) {
+    static const Starter plotter(ZULVANO_PROGRAM, {"--self-test"});
+    static const Starter bare(ZULVANO_BARE_WINDOW, {});
+    // Once, unmeasured, so that the first pair does not pay for reading the files from disk.
+    static const bool warm = plotter.run() && bare.run();
+    if (!warm) {
+        state.SkipWithError("a start-up program failed");
+        return;
+    }
+    static int pairs = 0;
+    StartUp ours;
+    StartUp floor;
+    for (auto _ : state) {
+        std::optional<StartUp> first;
+        std::optional<StartUp> second;
+        const bool plotterFirst = pairs++ % 2 == 0;
+        first = (plotterFirst ? plotter : bare).run();
+        if (first) second = (plotterFirst ? bare : plotter).run();
+        if (!first || !second) {
+            state.SkipWithError("a start-up program failed");
+            return;
+        }
+        ours = plotterFirst ? *first : *second;
+        floor = plotterFirst ? *second : *first;
+        if (ours.size != floor.size) {
+            state.SkipWithError(("the windows differ in size: " + ours.size + " against " +
+                                 floor.size).toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(ours.wallMs / 1e3);
+    }
+    // With one iteration, the figures of one pair.
+    state.counters["plotter_wall_ms"] = ours.wallMs;
+    state.counters["plotter_cpu_ms"] = ours.cpuMs;
+    state.counters["bare_wall_ms"] = floor.wallMs;
+    state.counters["bare_cpu_ms"] = floor.cpuMs;
+    state.counters["wall_ratio"] = ours.wallMs / floor.wallMs;
+    state.counters["cpu_ratio"] = ours.cpuMs / floor.cpuMs;
+    state.SetLabel(ours.size.toStdString());
 }
 
 void BM_WindowToFirstPaint(benchmark::State& state) {
@@ -118,17 +261,14 @@ void BM_WindowToFirstPaint(benchmark::State& state) {
     QDir::setCurrent(previous);
 }
 
-BENCHMARK(BM_ProcessToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WindowToFirstPaint)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StartupPair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowToFirstPaint)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], kChildOption) == 0) return runChild(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Absolute, since the child starts in another folder.
-    selfPath = QCoreApplication::applicationFilePath().toStdString();
     toolkit::setUpArabicApplication(app);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -3,6 +3,7 @@
 #include "desktop/app_icon.h"
 
 #include <QColor>
+#include <QIconEngine>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -202,10 +203,57 @@ QImage paintIcon(int size) {
     return image;
 }
 
-QIcon windowIcon() {
+QIcon paintedWindowIcon() {
     QIcon icon;
     for (int size : iconSizes()) icon.addPixmap(QPixmap::fromImage(paintIcon(size)));
     return icon;
+}
+
+namespace {
+
+// The window icon as it is set at the start, painted only once something asks for it: a
+// platform that shows no window icons (offscreen, Wayland before 6.5) never does, X11 does
+// when the window is made. Every question goes to the icon of all the sizes, as it would if
+// that had been set itself; the sizes are passed on unchanged (a caller on a dense screen
+// has multiplied them already), and the pixmaps asked for at one pixel per pixel.
+class IconPaintedOnDemand : public QIconEngine {
+public:
+    IconPaintedOnDemand() = default;
+    IconPaintedOnDemand(const IconPaintedOnDemand&) = default;
+
+    QIconEngine* clone() const override { return new IconPaintedOnDemand(*this); }
+    QString key() const override { return QStringLiteral("IconPaintedOnDemand"); }
+    // Not null, without painting to find out.
+    bool isNull() override { return false; }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return painted().availableSizes(mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return painted().pixmap(size, 1.0, mode, state);
+    }
+    // The size of the pixmap given for `size`, which is the best match shrunk to fit.
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    // `rect` was fitted to actualSize() by QIcon::paint already.
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painted().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    const QIcon& painted() {
+        if (icon_.isNull()) icon_ = paintedWindowIcon();
+        return icon_;
+    }
+
+    QIcon icon_;
+};
+
+}  // namespace
+
+QIcon windowIcon() {
+    return QIcon(new IconPaintedOnDemand);
 }
 
 }  // namespace desktop

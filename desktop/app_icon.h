@@ -24,7 +24,10 @@ QString iconSvg();
 // ... and a rendering of `size` pixels square, hinted for small sizes (no ticks below 48
 // pixels, no arrow heads below 32, strokes never thinner than one or two pixels).
 QImage paintIcon(int size);
-// Every rendering of iconSizes(), for the window and its task bar button.
+// Every rendering of iconSizes(), for the window and its task bar button; each is painted
+// the first time the icon is asked for something, not when it is made.
 QIcon windowIcon();
+// The same icon with every rendering painted now.
+QIcon paintedWindowIcon();
 
 }  // namespace desktop

@@ -6,18 +6,50 @@
 #include <algorithm>
 
 #include "plotting/frame_lines.h"
+#include "toolkit/large_image.h"
 
 namespace plotting {
+
+namespace {
+
+// Copies an indexed picture with an opaque colour table into the top left of `result`,
+// looking each pixel up in the table (as QImage's conversion to 32 bits does, an index past
+// the table is black, and an empty table is a grey ramp). QPainter would fetch and
+// compose pixel by pixel. False, copying nothing, for any other picture.
+bool copyIndexedPicture(QImage& result, const QImage& picture) {
+    if (picture.format() != QImage::Format_Indexed8 || picture.devicePixelRatio() != 1) {
+        return false;
+    }
+    QList<QRgb> table = picture.colorTable();
+    if (std::any_of(table.begin(), table.end(), [](QRgb c) { return qAlpha(c) != 255; })) {
+        return false;
+    }
+    if (table.isEmpty()) {
+        for (int i = 0; i < 256; ++i) table.append(qRgb(i, i, i));
+    }
+    table.resize(256, qRgb(0, 0, 0));
+    const int width = std::min(result.width(), picture.width());
+    const int height = std::min(result.height(), picture.height());
+    for (int y = 0; y < height; ++y) {
+        const uchar* in = picture.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width; ++x) out[x] = table[in[x]];
+    }
+    return true;
+}
+
+}  // namespace
 
 QImage ResizedWindowImage(const QImage& current, QSize size, const QImage& picture,
                           const QColor& background) {
     if (size.isEmpty()) return QImage();
-    QImage result(size, QImage::Format_RGB32);
+    QImage result = toolkit::newLargeImage(size, QImage::Format_RGB32);
     result.fill(background);
+    const bool pictureCopied = !picture.isNull() && copyIndexedPicture(result, picture);
     QPainter painter(&result);
     // Pixels are copied as they are: nothing here is blended or smoothed.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!picture.isNull()) painter.drawImage(0, 0, picture);
+    if (!picture.isNull() && !pictureCopied) painter.drawImage(0, 0, picture);
     if (!current.isNull()) painter.drawImage(0, 0, current);
     return result;
 }

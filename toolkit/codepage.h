@@ -10,7 +10,7 @@
 namespace toolkit {
 
 // The boundary between the program's Unicode text and the formula engine's single-byte
-// code page 1256 ("windows-1256", through Qt's ICU codec).
+// code page 1256 ("windows-1256", as Qt's ICU codec has it).
 //
 // Pupils type Arabic-Indic digits (U+0660..U+0669, U+06F0..U+06F9) and the Arabic decimal
 // separator U+066B; the code page has none of them, so they become "0".."9" and ".".

@@ -51,8 +51,11 @@ void PictureView::paintEvent(QPaintEvent* event) {
     // its neighbours, so the frame's lines and the curves stay one crisp colour.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // Each image is drawn into a rectangle of its size in pixels, so that an image made for a
-    // denser screen is not shrunk.
-    for (const QImage* image : {picture_, overlay_}) {
+    // denser screen is not shrunk. Where an opaque overlay covers all that is painted (the
+    // window's surface covers the whole view), the picture under it is not drawn at all.
+    const bool pictureHidden = overlay_ && !overlay_->hasAlphaChannel() &&
+                               QRect(QPoint(0, 0), overlay_->size()).contains(event->rect());
+    for (const QImage* image : {pictureHidden ? nullptr : picture_, overlay_}) {
         if (image) painter.drawImage(QRect(QPoint(0, 0), image->size()), *image);
     }
     if (paintAids) paintAids(painter);

@@ -4,6 +4,8 @@
 add_library(toolkit_pictures STATIC
   ${CMAKE_CURRENT_LIST_DIR}/bmp_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_check.h
+  ${CMAKE_CURRENT_LIST_DIR}/indexed_bmp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/indexed_bmp.h
   ${CMAKE_CURRENT_LIST_DIR}/picture_dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/picture_file.cpp

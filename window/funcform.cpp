@@ -11,9 +11,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResource>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -22,6 +24,7 @@
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
+#include "toolkit/indexed_bmp.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/qt_dialogs.h"
 #include "toolkit/simple_combo.h"
@@ -45,6 +48,16 @@ constexpr QSize DesignSize(808, 606);
 // The drawing area keeps at least this much room beside the right-hand panel.
 constexpr int MinimumAreaWidth = 200;
 
+// The title picture, from the program's resources. It is a plain 4-bit BMP, decoded here
+// directly; Qt's reader would first look through the image format plugins for one.
+QImage titlePicture() {
+    const QResource resource(QStringLiteral(":/window/title_picture.bmp"));
+    QImage picture = toolkit::decodeIndexedBmp(resource.uncompressedData());
+    // Drawn anew in another kind of BMP, it is still read.
+    if (picture.isNull()) picture.load(resource.fileName());
+    return picture;
+}
+
 std::unique_ptr<toolkit::Dialogs> qtDialogsUnless(toolkit::Dialogs* given) {
     if (given) return nullptr;
     return std::make_unique<toolkit::QtDialogs>();
@@ -62,7 +75,7 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
     // The drawing area starts with the title picture, which is part of the program. Its
     // 16-colour table goes with it, so that it is saved at 4 bits a pixel while nothing of
     // another colour is drawn on it.
-    const QImage title(QStringLiteral(":/window/title_picture.bmp"));
+    const QImage title = titlePicture();
     picturePalette_ = toolkit::paletteOf(title);
     host_ = std::make_unique<Host>(*this);
     session_ = std::make_unique<plotting::DrawingSession>(*host_, title);
@@ -85,6 +98,12 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
     // free area, so that FormCreate measures a drawing area of about the final size.
     if (QScreen* screen = this->screen()) resize(screen->availableGeometry().size());
     setWindowState(windowState() | Qt::WindowMaximized);
+    // Setting the state made the native window: its exposure is watched (areaResized).
+    if (QWindow* handle = windowHandle()) {
+        handle->installEventFilter(&host_->watcher());
+    } else {
+        exposedOnce_ = true;
+    }
     layout()->activate();
     layOutClient();
 
@@ -123,6 +142,7 @@ TFuncForm::~TFuncForm() {
     // QWidget would delete them only after this window's own members.
     delete takeCentralWidget();
     removeEventFilter(&host_->watcher());
+    if (QWindow* handle = windowHandle()) handle->removeEventFilter(&host_->watcher());
 }
 
 // ---- Layout ----
@@ -157,6 +177,7 @@ void TFuncForm::layOutClient() {
 }
 
 bool TFuncForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == funcPanelB && event->type() == QEvent::Show && !stripIconsSet_) setStripIcons();
     if (watched == client_ && event->type() == QEvent::Resize) {
         layOutClient();
         if (created_) guard_.run([this] { FormResize(); });

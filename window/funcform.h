@@ -174,6 +174,10 @@ public:
     // The window's side of the drawing session (funcform_drawing.h).
     class Host;
 
+    // The menu of the window's docks (a right click on the menu bar) lists the table's
+    // panel from the start, as if it had been made with the window.
+    QMenu* createPopupMenu() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -184,6 +188,9 @@ private:
     void buildControls();
     void buildRightPanel();
     void buildLowerStrips();
+    // The icons of the buttons of the lower strip, made when it is first shown.
+    void setStripIcons();
+    bool stripIconsSet_ = false;
     void buildMenu();
     void connectHandlers();
     // Keyboard shortcuts and tooltips (funcform_keys.cpp).
@@ -289,6 +296,14 @@ private:
     void showTraceNote(const QString& note);
     // Makes the window image the size of funcimg1, keeping what it shows.
     void fitWindowSurface();
+    // funcimg1 has a new size, or is shown: the window image follows. Until the window has
+    // first come on the screen the area takes several sizes on the way there (the design
+    // size, then the maximised one), and the image is fitted once, when the window is first
+    // exposed, to the size it came up with (at once if a draw command has run meanwhile).
+    void areaResized();
+    void windowExposed();
+    bool exposedOnce_ = false;
+    bool fitWhenExposed_ = false;
     // Shows the findings of a command, one box after another.
     void showFindings(const std::vector<plotting::Finding>& findings);
     // What reading the history at the start found, shown with the start's other boxes.
@@ -345,6 +360,7 @@ private:
     // The learning tools (funcform_table.cpp): the panel "جدول القيم" and the special
     // points of the curve the trace point follows, marked over the area.
     void buildTableItems(QMenu* menu);
+    void buildTablePanel();
     void syncTablePanel();
     void saveTable();
     void paintSpecialPoints(QPainter& painter, const QFontMetrics& metrics, plotting::Digits digits);

@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <span>
+#include <utility>
 
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
@@ -131,7 +133,10 @@ void TFuncForm::Host::areaPainted(const QRect& rect) {
 bool TFuncForm::Host::Watcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_.funcimg1 &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        form_.fitWindowSurface();
+        form_.areaResized();
+    } else if (watched == form_.windowHandle() && event->type() == QEvent::Expose) {
+        // Seen before the window paints what was exposed.
+        form_.windowExposed();
     } else if (watched == form_.funcimg1 && event->type() == QEvent::Leave) {
         // The cursor is the window's, so the cross or a double arrow of a zone near the
         // edge would stay over the panels. During a drag the area keeps the mouse until
@@ -214,6 +219,22 @@ void TFuncForm::fitWindowSurface() {
                              funcimg1->palette().color(funcimg1->backgroundRole()));
 }
 
+void TFuncForm::areaResized() {
+    // Until the first draw command nothing paints on the window image before the window is
+    // on the screen.
+    if (exposedOnce_ || !flags_.FirstResize) {
+        fitWindowSurface();
+    } else {
+        fitWhenExposed_ = true;
+    }
+}
+
+void TFuncForm::windowExposed() {
+    if (exposedOnce_ || !windowHandle()->isExposed()) return;
+    exposedOnce_ = true;
+    if (std::exchange(fitWhenExposed_, false)) fitWindowSurface();
+}
+
 // ---- The draw command ----
 
 void TFuncForm::DrawBtnClick() {
@@ -268,7 +289,7 @@ void TFuncForm::showTraceNote(const QString& note) {
 // ---- Resizing ----
 
 void TFuncForm::FormResize() {
-    fitWindowSurface();
+    areaResized();
     // Until the first draw command a resize only shows the about panel. FirstResize stays
     // set: a maximised window gets several resizes while it opens, and none of them may
     // start drawing before the pupil has asked for a curve. After it, the curves drawn are

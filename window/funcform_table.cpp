@@ -49,11 +49,10 @@ void TFuncForm::buildTableItems(QMenu* menu) {
         funcimg1->update();
     });
 
-    tablePanel_ = new ValueTablePanel(this);
-    addDockWidget(Qt::LeftDockWidgetArea, tablePanel_);
-    tablePanel_->hide();
     connect(TableM, &QAction::triggered, this, [this](bool shown) {
         guard_.run([&] {
+            if (shown) buildTablePanel();
+            if (!tablePanel_) return;
             // The first time, the panel floats beside the window, left of it where the
             // screen has room (else right of it), so that the drawing area keeps its size and what it shows; a
             // double click on its title docks it.
@@ -80,6 +79,15 @@ void TFuncForm::buildTableItems(QMenu* menu) {
             }
         });
     });
+}
+
+// The panel is made when it is first asked for, not with the window: most lessons never
+// open it. Once made it stays, hidden or shown.
+void TFuncForm::buildTablePanel() {
+    if (tablePanel_) return;
+    tablePanel_ = new ValueTablePanel(this);
+    addDockWidget(Qt::LeftDockWidgetArea, tablePanel_);
+    tablePanel_->hide();
     // Closed by its own button: the item follows.
     connect(tablePanel_, &QDockWidget::visibilityChanged, this, [this](bool) {
         TableM->setChecked(!tablePanel_->isHidden());
@@ -99,6 +107,11 @@ void TFuncForm::buildTableItems(QMenu* menu) {
     };
     tablePanel_->copyRequested = [](const QString& text) { QApplication::clipboard()->setText(text); };
     tablePanel_->saveRequested = [this] { guard_.run([&] { saveTable(); }); };
+}
+
+QMenu* TFuncForm::createPopupMenu() {
+    buildTablePanel();
+    return QMainWindow::createPopupMenu();
 }
 
 // What the panel and the marks depend on: the curves, the one followed, the frame, the digits.

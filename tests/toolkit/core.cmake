@@ -4,3 +4,6 @@
 zulvano_test(tst_text_file LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_text_file.cpp
   LIBS toolkit_core Qt6::Test)
+zulvano_test(tst_code_page LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_code_page.cpp
+  LIBS toolkit_core Qt6::Test)

@@ -21,6 +21,7 @@
 #include "tests/toolkit/bmp_builder.h"
 #include "toolkit/error.h"
 #include "toolkit/formula_display.h"
+#include "toolkit/indexed_bmp.h"
 #include "toolkit/picture_file.h"
 
 using toolkit::loadPicture;
@@ -209,6 +210,8 @@ private slots:
     void saveKeepsTheColourDepth();
     void paletteOfHeldPictures_data();
     void paletteOfHeldPictures();
+    void indexedBmpDecodedAsQtReadsIt_data();
+    void indexedBmpDecodedAsQtReadsIt();
 };
 
 void TestPictureFile::roundTrip_data() {
@@ -571,6 +574,60 @@ void TestPictureFile::paletteOfHeldPictures() {
     QCOMPARE(bmpBitsPerPixel(file), bits > 0 ? bits : 24);
     QCOMPARE(file.size(), bmpFileSize(picture.size(), bits > 0 ? bits : 24, colours));
     QCOMPARE(loadPicture(path), picture.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestPictureFile::indexedBmpDecodedAsQtReadsIt_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("decoded");
+
+    using namespace bmp_builder;
+    for (const int bits : {4, 8}) {
+        for (const int width : {1, 2, 13, 16}) {
+            for (const bool topDown : {false, true}) {
+                Layout kind = layout(40, bits);
+                kind.width = width;
+                kind.topDown = topDown;
+                QTest::addRow("%d bits, %d wide, %s", bits, width, topDown ? "top-down" : "bottom-up")
+                    << build(kind).file << true;
+            }
+        }
+    }
+    // Fewer colours used than the depth allows: the table is that long, and pixels beyond it
+    // keep their index.
+    QByteArray fewColours = build(layout(40, 4)).file;
+    patch32(fewColours, 46, 5);
+    QTest::newRow("5 of 16 colours used") << fewColours << true;
+    // Other kinds are left to Qt's reader.
+    QTest::newRow("1 bit") << build(layout(40, 1)).file << false;
+    QTest::newRow("24 bits") << build(layout(40, 24)).file << false;
+    QTest::newRow("RLE4") << build(layout(40, 4, Rle4)).file << false;
+    QTest::newRow("core header") << build(layout(12, 4)).file << false;
+    QTest::newRow("V5 header") << build(layout(124, 8)).file << false;
+    QTest::newRow("one byte short") << build(layout(40, 4)).file.chopped(1) << false;
+    QTest::newRow("headers only") << build(layout(40, 8)).file.left(54) << false;
+    QTest::newRow("not a picture") << QByteArray("Dear diary, today I drew a sine. And a cosine.")
+                                   << false;
+}
+
+// The direct decoding of a plain indexed BMP gives what Qt's reader gives, or nothing.
+void TestPictureFile::indexedBmpDecodedAsQtReadsIt() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, decoded);
+
+    const QImage image = toolkit::decodeIndexedBmp(file);
+    QCOMPARE(!image.isNull(), decoded);
+    if (!decoded) return;
+    const QImage read = QImage::fromData(file, "BMP");
+    QCOMPARE(image.format(), read.format());
+    QCOMPARE(image.colorTable(), read.colorTable());
+    // Index by index: QImage's own comparison looks indices past the table up in it.
+    QCOMPARE(image.size(), read.size());
+    for (int y = 0; y < image.height(); ++y) {
+        const QByteArrayView row(image.constScanLine(y), image.width());
+        QVERIFY2(row == QByteArrayView(read.constScanLine(y), read.width()), qPrintable(QString::number(y)));
+    }
+    QCOMPARE(image.dotsPerMeterX(), read.dotsPerMeterX());
+    QCOMPARE(image.dotsPerMeterY(), read.dotsPerMeterY());
 }
 
 QTEST_MAIN(TestPictureFile)

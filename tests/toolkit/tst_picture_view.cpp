@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
 
 #include "toolkit/picture_view.h"
 
@@ -16,6 +17,8 @@ private slots:
     void initTestCase() { QApplication::setLayoutDirection(Qt::RightToLeft); }
     void showsPictureUnstretchedFromTopLeft();
     void overlayIsShownOverThePicture();
+    void overlayOverTheWholeView_data();
+    void overlayOverTheWholeView();
     void mouseInAreaPixelsInRightToLeftWindow();
     void scaledWithoutSmoothing_data();
     void scaledWithoutSmoothing();
@@ -66,6 +69,37 @@ void TestPictureView::overlayIsShownOverThePicture() {
     QCOMPARE(QColor(shown.pixel(5, 4)), QColor(Qt::red));
     view.setOverlay(nullptr);
     QCOMPARE(QColor(view.grab().toImage().pixel(4, 4)), QColor(Qt::red));
+}
+
+// An overlay over the whole view hides the picture when it is opaque, and lets it show
+// through where it is translucent.
+void TestPictureView::overlayOverTheWholeView_data() {
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QColor>("overlayColour");
+    QTest::addColumn<QColor>("shown");
+    QTest::newRow("opaque") << QImage::Format_RGB32 << QColor(Qt::green) << QColor(Qt::green);
+    QTest::newRow("translucent") << QImage::Format_ARGB32 << QColor(0, 255, 0, 128)
+                                 << QColor(127, 128, 0);
+}
+
+void TestPictureView::overlayOverTheWholeView() {
+    QFETCH(QImage::Format, format);
+    QFETCH(QColor, overlayColour);
+    QFETCH(QColor, shown);
+    PictureView view;
+    view.resize(30, 20);
+    const QImage picture = filled(40, 40, Qt::red);
+    view.setPicture(&picture);
+    QImage overlay(view.size(), format);
+    overlay.fill(overlayColour);
+    view.setOverlay(&overlay);
+    const QImage grabbed = view.grab().toImage();
+    for (const QPoint at : {QPoint(0, 0), QPoint(29, 19), QPoint(15, 10)}) {
+        const QColor pixel = grabbed.pixelColor(at);
+        QVERIFY2(std::abs(pixel.red() - shown.red()) <= 2 && std::abs(pixel.green() - shown.green()) <= 2 &&
+                     pixel.blue() == shown.blue(),
+                 qPrintable(pixel.name()));
+    }
 }
 
 void TestPictureView::mouseInAreaPixelsInRightToLeftWindow() {

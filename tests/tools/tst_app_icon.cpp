@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,8 @@ private slots:
     void pngs_data();
     void pngs();
     void windowIconHasEverySize();
+    void iconPaintedOnDemandIsThePaintedOne_data();
+    void iconPaintedOnDemandIsThePaintedOne();
 
 private:
     QTemporaryDir dir_;
@@ -116,6 +119,44 @@ void TestAppIcon::windowIconHasEverySize() {
     const QList<QSize> sizes = icon.availableSizes();
     QCOMPARE(sizes.size(), qsizetype(desktop::iconSizes().size()));
     for (int size : desktop::iconSizes()) QVERIFY(sizes.contains(QSize(size, size)));
+}
+
+// The window's icon, painted when first asked, answers as the icon painted at once: for sizes
+// between, below and above the renderings, and in each mode.
+void TestAppIcon::iconPaintedOnDemandIsThePaintedOne_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("mode");
+    const std::pair<const char*, QIcon::Mode> modes[] = {{"normal", QIcon::Normal},
+                                                          {"disabled", QIcon::Disabled},
+                                                          {"selected", QIcon::Selected}};
+    for (const auto& [name, mode] : modes) {
+        for (int size : {8, 16, 20, 22, 30, 48, 100, 256, 300}) {
+            QTest::addRow("%s %d", name, size) << size << int(mode);
+        }
+    }
+}
+
+void TestAppIcon::iconPaintedOnDemandIsThePaintedOne() {
+    QFETCH(int, size);
+    QFETCH(int, mode);
+    const auto iconMode = QIcon::Mode(mode);
+    const QIcon onDemand = desktop::windowIcon();
+    const QIcon painted = desktop::paintedWindowIcon();
+    QVERIFY(!onDemand.isNull());
+    QCOMPARE(onDemand.availableSizes(iconMode), painted.availableSizes(iconMode));
+    const QSize asked(size, size);
+    QCOMPARE(onDemand.actualSize(asked, iconMode), painted.actualSize(asked, iconMode));
+    const QImage wanted = painted.pixmap(asked, iconMode).toImage();
+    QCOMPARE(onDemand.pixmap(asked, iconMode).toImage(), wanted);
+    // Painted into a rectangle wider than tall, so that it is placed in the middle.
+    const auto paintedInto = [&](const QIcon& icon) {
+        QImage image(size + 7, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, image.rect(), Qt::AlignCenter, iconMode);
+        return image;
+    };
+    QCOMPARE(paintedInto(onDemand), paintedInto(painted));
 }
 
 QTEST_MAIN(TestAppIcon)

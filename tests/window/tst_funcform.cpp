@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
@@ -21,6 +23,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/codepage.h"
 #include "toolkit/color_grid.h"
+#include "toolkit/indexed_bmp.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/simple_combo.h"
 #include "toolkit/spin_box.h"
@@ -66,6 +69,8 @@ private slots:
     void menu();
     void readsRightToLeft();
     void titlePictureIsBuiltIn();
+    void areaShowsTheTitleFromItsFirstPaint();
+    void stripButtonsGetTheirIconsWhenShown();
     void drawingAreaFollowsResize();
     void restoredAndSmallestSizes();
     void titlesCarryNoLatinName();
@@ -512,6 +517,62 @@ void TestFuncForm::titlePictureIsBuiltIn() {
         for (int x = 0; x < picture.width(); x += 3) used.insert(picture.pixel(x, y));
     }
     QVERIFY(used.size() >= 5);
+    // Decoded directly, it is what Qt's reader makes of the file, resolution included.
+    const QResource file(QStringLiteral(":/window/title_picture.bmp"));
+    QVERIFY(!toolkit::decodeIndexedBmp(file.uncompressedData()).isNull());
+    const QImage read(file.fileName());
+    QCOMPARE(picture, read);
+    QCOMPARE(picture.dotsPerMeterX(), read.dotsPerMeterX());
+    QCOMPARE(picture.dotsPerMeterY(), read.dotsPerMeterY());
+}
+
+// The window image is made to the area's size only once the window is on the screen, not at
+// each size the window takes on its way there. The area shows the same before and after: the
+// title picture on the background.
+void TestFuncForm::areaShowsTheTitleFromItsFirstPaint() {
+    FormFixture f;
+    TFuncForm& form = f.create();
+    form.show();
+    auto* area = f.find<toolkit::PictureView>("funcimg1");
+    const auto titleOnBackground = [&](QSize size) {
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(area->palette().color(area->backgroundRole()));
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, area->picture());
+        return expected;
+    };
+    const QImage first = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(area->overlay()->size() != area->size());
+    QCOMPARE(first, titleOnBackground(area->size()));
+
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(area->overlay()->size(), area->size());
+    QCOMPARE(area->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             titleOnBackground(area->size()));
+    QCOMPARE(area->overlay()->copy(area->picture().rect()),
+             area->picture().convertToFormat(QImage::Format_RGB32));
+}
+
+// The lower strip is hidden on the about panel. Its buttons get their icons when it comes up:
+// the style's for drawing and stopping, a red cross for returning; their sizes stay.
+void TestFuncForm::stripButtonsGetTheirIconsWhenShown() {
+    FormFixture f;
+    f.createAndShow();
+    const char* const names[] = {"DrawBtn", "StopDrawBtn", "FuncCloseBtn"};
+    QList<QSize> sizes;
+    for (const char* name : names) sizes << f.find<QPushButton>(name)->sizeHint();
+
+    QTest::mouseClick(f.find<QPushButton>("OkBtn"), Qt::LeftButton);
+    QVERIFY(f.find<QWidget>("funcPanelB")->isVisible());
+    const auto pixels = [](const QIcon& icon, int size) { return icon.pixmap(QSize(size, size)).toImage(); };
+    QStyle* style = f.form->style();
+    QCOMPARE(pixels(f.find<QPushButton>("DrawBtn")->icon(), 16),
+             pixels(style->standardIcon(QStyle::SP_DialogYesButton), 16));
+    QCOMPARE(pixels(f.find<QPushButton>("StopDrawBtn")->icon(), 16),
+             pixels(style->standardIcon(QStyle::SP_BrowserStop), 16));
+    const QColor middle = pixels(f.find<QPushButton>("FuncCloseBtn")->icon(), 18).pixelColor(9, 9);
+    QVERIFY2(middle.alpha() > 200 && middle.red() > 150 && middle.green() < 60, qPrintable(middle.name()));
+    for (int i = 0; i < 3; ++i) QCOMPARE(f.find<QPushButton>(names[i])->sizeHint(), sizes[i]);
 }
 
 void TestFuncForm::drawingAreaFollowsResize() {

@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
+#include <memory>
 
 #include "drawing_fixture.h"
 #include "tests/support/visual_order.h"
@@ -27,6 +29,7 @@ class TestLearningTools : public QObject {
 private slots:
     void initTestCase() { setUpApplicationForTests(); }
     void tableOfTheDrawnCurve();
+    void panelListedAmongTheDocksFromTheStart();
     void copyAndSave();
     void firstArithmeticPointsAreMarkedAsStandard();
     void marksOverTheAreaNamedUnderTheMouse();
@@ -71,6 +74,26 @@ QStringList column(QTableWidget* table, int which) {
 }
 
 }  // namespace
+
+// A right click on the menu bar lists the window's docks: the panel is there from the start,
+// before F4 has opened it, and its item opens it beside the drawing area.
+void TestLearningTools::panelListedAmongTheDocksFromTheStart() {
+    FormFixture f;
+    f.createAndShow();
+    const std::unique_ptr<QMenu> menu(f.form->createPopupMenu());
+    QVERIFY(menu);
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("جدول القيم")) item = action;
+    }
+    QVERIFY(item);
+    QVERIFY(!item->isChecked());
+    item->trigger();
+    auto* panel = f.form->findChild<window::ValueTablePanel*>(QStringLiteral("ValueTablePanel"));
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(f.find<QAction>("TableM")->isChecked());
+}
 
 void TestLearningTools::tableOfTheDrawnCurve() {
     FormFixture f(formula::Arithmetic::Standard);
