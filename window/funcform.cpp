@@ -35,6 +35,7 @@
 #include "window/funcform_drawing.h"
 #include "window/texts.h"
 #include "window/user_settings.h"
+#include "window/value_table_panel.h"
 
 namespace window {
 
@@ -138,6 +139,9 @@ QSize TFuncForm::minimumClientSize() const {
 }
 
 TFuncForm::~TFuncForm() {
+    // The table's panel, a dock, is deleted with the window's children after this window's
+    // own part is gone; its visibility signal must not reach the menu item then.
+    if (tablePanel_) disconnect(tablePanel_, nullptr, this, nullptr);
     // The controls go first, while the guard and the dialogs their handlers use still exist:
     // QWidget would delete them only after this window's own members.
     delete takeCentralWidget();
