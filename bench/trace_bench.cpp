@@ -198,7 +198,8 @@ public:
     void showCountY(bool) override {}
     void setCursor(plotting::FrameCursor) override {}
     void showFormula(const std::string&) override {}
-    void showHistory(const std::vector<std::string>&, const std::optional<std::string>&) override {}
+    void showHistory(const std::vector<std::string>&, const plotting::ItemsChange&,
+                     const std::optional<std::string>&) override {}
     void holdControls(bool) override {}
     void areaPainted(const QRect&) override {}
 };
