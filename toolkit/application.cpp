@@ -3,6 +3,7 @@
 #include "toolkit/application.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -16,6 +17,49 @@ namespace toolkit {
 
 namespace {
 
+// A style's icon that the base style makes only when it is first drawn. The base style's
+// icons are files whose format Qt finds by loading every image plugin it has; a menu bar
+// asks for one as it is made, so without this every start-up would wait for the plugins.
+class DeferredStyleIcon : public QIconEngine {
+public:
+    DeferredStyleIcon(const QStyle* base, QStyle::StandardPixmap which) : base_(base), which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    // A button asks this to decide whether it has an icon, before anything is drawn; the
+    // base style has an icon for every standard pixmap it is asked for here.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DeferredStyleIcon"); }
+    QIconEngine* clone() const override { return new DeferredStyleIcon(*this); }
+
+private:
+    const QIcon& icon() {
+        if (!made_) {
+            icon_ = base_->standardIcon(which_);
+            made_ = true;
+        }
+        return icon_;
+    }
+
+    const QStyle* base_;
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+    bool made_ = false;
+};
+
 // Qt draws the underline of an "&" letter as a separate run of text, which breaks the
 // joining of Arabic letters on either side of it ("&فتح" shows a detached first letter).
 // The underlines are left out, as most desktops do until Alt is held; the Alt keys work all
@@ -26,6 +70,14 @@ public:
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_UnderlineShortcut) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        // The option and the widget only choose the direction, which is the application's.
+        Q_UNUSED(option);
+        Q_UNUSED(widget);
+        return QIcon(new DeferredStyleIcon(baseStyle(), which));
     }
 
     // In a right-to-left window the base style puts the caption of a button with an icon

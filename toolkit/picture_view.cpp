@@ -23,7 +23,9 @@ QPoint pixelAt(const QMouseEvent* event) {
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     // The area keeps its own left-to-right coordinates in a right-to-left window.
     setLayoutDirection(Qt::LeftToRight);
-    setAutoFillBackground(true);
+    // The view paints every pixel itself: the background only where no opaque image lies
+    // (paintEvent), instead of Qt filling all of it first and the images covering it again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Moves without a button pressed are reported too: the cursor follows what lies under it.
     setMouseTracking(true);
 }
@@ -55,7 +57,17 @@ void PictureView::paintEvent(QPaintEvent* event) {
     // window's surface covers the whole view), the picture under it is not drawn at all.
     const bool pictureHidden = overlay_ && !overlay_->hasAlphaChannel() &&
                                QRect(QPoint(0, 0), overlay_->size()).contains(event->rect());
-    for (const QImage* image : {pictureHidden ? nullptr : picture_, overlay_}) {
+    const QImage* shown[] = {pictureHidden ? nullptr : picture_, overlay_};
+    // The background goes where the images leave it showing: outside them, and under any
+    // image with transparent pixels.
+    QRegion background = event->region();
+    for (const QImage* image : shown) {
+        if (image && !image->isNull() && !image->hasAlphaChannel()) {
+            background -= QRect(QPoint(0, 0), image->size());
+        }
+    }
+    for (const QRect& rect : background) painter.fillRect(rect, palette().brush(backgroundRole()));
+    for (const QImage* image : shown) {
         if (image) painter.drawImage(QRect(QPoint(0, 0), image->size()), *image);
     }
     if (paintAids) paintAids(painter);

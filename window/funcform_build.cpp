@@ -82,6 +82,20 @@ QIcon redCross() {
     return QIcon(pixmap);
 }
 
+// The green tick of the OK button, on screen from the start with the about panel. Painted
+// here because the style's own icon is a file whose format Qt finds by loading every image
+// plugin it has, which the first paint would wait for.
+QIcon greenTick() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 140, 40), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF tick[] = {{2.5, 8.5}, {6.0, 12.5}, {13.5, 3.5}};
+    painter.drawPolyline(tick, 3);
+    return QIcon(pixmap);
+}
+
 QAction* makeAction(QMenu* menu, const char* name, const char* caption) {
     QAction* action = menu->addAction(u8(caption));
     action->setObjectName(QLatin1String(name));
@@ -120,7 +134,7 @@ void TFuncForm::buildControls() {
     colorst->hide();
 
     OkBtn = named(new QPushButton(u8("حسناً"), client_), "OkBtn");
-    OkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    OkBtn->setIcon(greenTick());
     // The style lays a caption beside an icon out from the button's edge, not from its
     // middle, in a right-to-left window: the button is as wide as both need, so that the
     // caption keeps the style's margin.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QApplication>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -31,6 +33,8 @@ class TestDialogs : public QObject {
 private slots:
     void initTestCase();
     void arabicSetUp();
+    void styleIconsAreTheBaseStylesIcons_data();
+    void styleIconsAreTheBaseStylesIcons();
     void displayProblem_data();
     void displayProblem();
     void displayWithAServerIsNoProblem();
@@ -61,6 +65,39 @@ void TestDialogs::arabicSetUp() {
     QVERIFY(ok.front().script() == QChar::Script_Arabic);
     // "&" letters are not underlined: the underline would break the joining of the letters.
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_UnderlineShortcut), 0);
+}
+
+// The application's style hands out its standard icons unmade, so that nothing is read
+// before they are drawn; drawn, they are the base style's own, in every state.
+void TestDialogs::styleIconsAreTheBaseStylesIcons_data() {
+    QTest::addColumn<QStyle::StandardPixmap>("which");
+    QTest::newRow("ok") << QStyle::SP_DialogOkButton;
+    QTest::newRow("yes") << QStyle::SP_DialogYesButton;
+    QTest::newRow("stop") << QStyle::SP_BrowserStop;
+    QTest::newRow("menu bar extension") << QStyle::SP_ToolBarHorizontalExtensionButton;
+    QTest::newRow("arrow back (right to left)") << QStyle::SP_ArrowBack;
+}
+
+void TestDialogs::styleIconsAreTheBaseStylesIcons() {
+    QFETCH(QStyle::StandardPixmap, which);
+    auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    QVERIFY(style);
+    const QIcon icon = style->standardIcon(which);
+    const QIcon base = style->baseStyle()->standardIcon(which);
+    QVERIFY(!icon.isNull());
+    QVERIFY(!base.isNull());
+    QCOMPARE(icon.availableSizes(), base.availableSizes());
+    for (const int side : {16, 24, 32}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage drawn = icon.pixmap(QSize(side, side), 1.0, mode).toImage();
+            QVERIFY(!drawn.isNull());
+            QCOMPARE(drawn, base.pixmap(QSize(side, side), 1.0, mode).toImage());
+            QCOMPARE(icon.actualSize(QSize(side, side), mode), base.actualSize(QSize(side, side), mode));
+        }
+    }
+    // A copy draws the same.
+    const QIcon copy = icon;
+    QCOMPARE(copy.pixmap(16).toImage(), base.pixmap(16).toImage());
 }
 
 namespace {

@@ -19,6 +19,7 @@ private slots:
     void overlayIsShownOverThePicture();
     void overlayOverTheWholeView_data();
     void overlayOverTheWholeView();
+    void backgroundShowsUnderTranslucentOverlay();
     void mouseInAreaPixelsInRightToLeftWindow();
     void scaledWithoutSmoothing_data();
     void scaledWithoutSmoothing();
@@ -99,6 +100,51 @@ void TestPictureView::overlayOverTheWholeView() {
         QVERIFY2(std::abs(pixel.red() - shown.red()) <= 2 && std::abs(pixel.green() - shown.green()) <= 2 &&
                      pixel.blue() == shown.blue(),
                  qPrintable(pixel.name()));
+    }
+}
+
+// The view paints its own background, only where no opaque image lies: under a translucent
+// overlay beyond the picture, the overlay is blended with the background, not with the
+// window behind the view.
+void TestPictureView::backgroundShowsUnderTranslucentOverlay() {
+    QWidget window;
+    QPalette windowPalette = window.palette();
+    windowPalette.setColor(QPalette::Window, Qt::black);
+    window.setPalette(windowPalette);
+    PictureView view(&window);
+    view.setGeometry(0, 0, 30, 20);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view.setPalette(palette);
+    const QImage picture = filled(10, 10, Qt::red);
+    view.setPicture(&picture);
+    QImage overlay(20, 20, QImage::Format_ARGB32);
+    overlay.fill(QColor(0, 0, 255, 128));
+    view.setOverlay(&overlay);
+    window.resize(40, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    };
+    struct Case {
+        QPoint at;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {QPoint(5, 5), QColor(127, 0, 128)},     // overlay over the picture
+        {QPoint(15, 15), QColor(127, 127, 255)},  // overlay over the background
+        {QPoint(25, 5), QColor(Qt::white)},       // background alone
+        {QPoint(35, 25), QColor(Qt::black)},      // the window beyond the view
+    };
+    for (const Case& c : cases) {
+        const QColor pixel = shown.pixelColor(c.at);
+        QVERIFY2(near(pixel, c.expected), qPrintable(QStringLiteral("%1,%2: %3")
+                                                         .arg(c.at.x())
+                                                         .arg(c.at.y())
+                                                         .arg(pixel.name())));
     }
 }
 
