@@ -5,10 +5,16 @@
 // plotter's window does, so that both are of the same size; the program ends as soon as the
 // window's first paint has been done, printing its size on standard output in the words of
 // `zulvano --self-test` ("the window is shown, W x H"). It links Qt Widgets and nothing more.
+//
+// With --text the window shows one Arabic word in a label, right to left: what any window
+// with text pays before its first paint (the font database, a font, shaping and glyphs) and
+// the empty window does not.
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QWidget>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +53,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowState(Qt::WindowMaximized);
+    if (argc > 1 && std::strcmp(argv[1], "--text") == 0) {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        auto* label = new QLabel(QString::fromUtf8("\u062d\u0633\u0646\u0627\u064b"), &window);
+        label->move(10, 10);
+    }
     new FirstPaintExit(window);
     window.show();
     return QApplication::exec();

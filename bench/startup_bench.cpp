@@ -2,18 +2,19 @@
 
 // Start-up of the window to its first paint, on Qt's offscreen platform.
 //
-// BM_StartupPair is what a user waits for, against its floor. Each iteration starts two
+// BM_StartupPair is what a user waits for, against its floor. Each iteration starts three
 // programs, one after the other: the plotter itself (`zulvano --self-test`, which opens its
-// window and, the moment the window's first paint has been done, prints one line and ends)
-// and the bare window (bare_window.cpp: an empty Qt widget of the same size, which does the
-// same). The time runs from the start of a program, loading of the libraries included, to
-// its line reaching this process; the program is stopped there and its processor time (all
-// its threads, which a busy machine does not inflate) read, so that what it does after the
-// paint, ending, is counted for neither. The two alternate in order from one iteration to
-// the next, so that a slow spell of a shared machine falls on both alike, and the ratio of
-// the plotter to the bare window is taken per pair. Run it with --benchmark_repetitions=N
-// and one iteration per repetition: each repetition is one pair (tools/bench does so and
-// prints the median and the spread of the pairs).
+// window and, the moment the window's first paint has been done, prints one line and ends),
+// the bare window (bare_window.cpp: an empty Qt widget of the same size, which does the
+// same) and, as a second yardstick, the bare window showing one Arabic word (--text), the
+// least a window with text pays. The time runs from the start of a program, loading of the
+// libraries included, to its line reaching this process; the program is stopped there and
+// its processor time (all its threads, which a busy machine does not inflate) read, so that
+// what it does after the paint, ending, is counted for none. Which starts first turns from
+// one iteration to the next, so that a slow spell of a shared machine falls on all alike,
+// and the ratio of the plotter to the bare window is taken per iteration. Run it with
+// --benchmark_repetitions=N and one iteration per repetition: each repetition is one pair
+// (tools/bench does so and prints the median and the spread of the pairs).
 //
 // BM_WindowToFirstPaint is the window's own part, in this process: construction, show and
 // first paint, the libraries being loaded already.
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <csignal>
@@ -206,8 +208,10 @@ private:
 void BM_StartupPair(benchmark::State& state) {
     static const Starter plotter(ZULVANO_PROGRAM, {"--self-test"});
     static const Starter bare(ZULVANO_BARE_WINDOW, {});
+    // Not the floor, a second yardstick: the bare window with one Arabic word in it.
+    static const Starter text(ZULVANO_BARE_WINDOW, {"--text"});
     // Once, unmeasured, so that the first pair does not pay for reading the files from disk.
-    static const bool warm = plotter.run() && bare.run();
+    static const bool warm = plotter.run() && bare.run() && text.run();
     if (!warm) {
         state.SkipWithError("a start-up program failed");
         return;
@@ -215,32 +219,41 @@ void BM_StartupPair(benchmark::State& state) {
     static int pairs = 0;
     StartUp ours;
     StartUp floor;
+    StartUp worded;
     for (auto _ : state) {
-        std::optional<StartUp> first;
-        std::optional<StartUp> second;
-        const bool plotterFirst = pairs++ % 2 == 0;
-        first = (plotterFirst ? plotter : bare).run();
-        if (first) second = (plotterFirst ? bare : plotter).run();
-        if (!first || !second) {
-            state.SkipWithError("a start-up program failed");
-            return;
+        // The three start in turn, each first in one of three pairs, so that a slow spell of
+        // a shared machine falls on all alike.
+        const Starter* order[] = {&plotter, &bare, &text};
+        std::rotate(order, order + pairs++ % 3, order + 3);
+        std::optional<StartUp> got[3];
+        for (int i = 0; i < 3; ++i) {
+            got[i] = order[i]->run();
+            if (!got[i]) {
+                state.SkipWithError("a start-up program failed");
+                return;
+            }
         }
-        ours = plotterFirst ? *first : *second;
-        floor = plotterFirst ? *second : *first;
-        if (ours.size != floor.size) {
+        for (int i = 0; i < 3; ++i) {
+            (order[i] == &plotter ? ours : order[i] == &bare ? floor : worded) = *got[i];
+        }
+        if (ours.size != floor.size || worded.size != floor.size) {
             state.SkipWithError(("the windows differ in size: " + ours.size + " against " +
-                                 floor.size).toStdString().c_str());
+                                 floor.size + " and " + worded.size).toStdString().c_str());
             return;
         }
         state.SetIterationTime(ours.wallMs / 1e3);
     }
-    // With one iteration, the figures of one pair.
+    // With one iteration, the figures of one run of each.
     state.counters["plotter_wall_ms"] = ours.wallMs;
     state.counters["plotter_cpu_ms"] = ours.cpuMs;
     state.counters["bare_wall_ms"] = floor.wallMs;
     state.counters["bare_cpu_ms"] = floor.cpuMs;
+    state.counters["text_wall_ms"] = worded.wallMs;
+    state.counters["text_cpu_ms"] = worded.cpuMs;
     state.counters["wall_ratio"] = ours.wallMs / floor.wallMs;
     state.counters["cpu_ratio"] = ours.cpuMs / floor.cpuMs;
+    state.counters["text_wall_ratio"] = ours.wallMs / worded.wallMs;
+    state.counters["text_cpu_ratio"] = ours.cpuMs / worded.cpuMs;
     state.SetLabel(ours.size.toStdString());
 }
 
