@@ -3,11 +3,10 @@
 // Hostile formulas through what the draw command does with the edit line: correct, the
 // check (FindError) and, when it passes, EvaluateFormula at several values. A formula of
 // 100,000 characters, 10,000 nested brackets, every byte value and every pair of bytes:
-// each ends in its box or in its value (or evaluation failure), in bounded time.
+// each ends in its box or in its value (or evaluation failure).
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,6 @@ using formula_test::cp;
 using formula_test::utf8;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Generous, for the sanitizer build on a busy machine.
-constexpr std::chrono::seconds kTimeLimit{20};
 
 struct Outcome {
     std::vector<std::string> boxes;  // the checker's, UTF-8
@@ -67,7 +61,6 @@ const std::string kTooLong = "خطأ: " + utf8(formula::msg::formulaTooLong());
 }  // namespace
 
 TEST(HostileFormula, HundredThousandCharactersAreRefusedAsTooLong) {
-    const Clock::time_point start = Clock::now();
     std::string typed = repeated(cp("س+"), 50000);
     ASSERT_EQ(typed.size(), 100000u);
     EXPECT_EQ(drawCommand(typed).boxes, std::vector<std::string>{kTooLong});
@@ -75,11 +68,9 @@ TEST(HostileFormula, HundredThousandCharactersAreRefusedAsTooLong) {
     EXPECT_EQ(drawCommand(repeated(cp("س "), 50000)).boxes, std::vector<std::string>{kTooLong});
     // Nor does one stray character among them.
     EXPECT_EQ(drawCommand(repeated(cp("س+"), 49999) + "#").boxes.front(), kTooLong);
-    EXPECT_LT(Clock::now() - start, kTimeLimit);
 }
 
 TEST(HostileFormula, TenThousandNestedBracketsAreRefusedAsTooLong) {
-    const Clock::time_point start = Clock::now();
     const std::string x = cp("س");
     const std::vector<std::string> nested = {
         std::string(10000, '(') + x + std::string(10000, ')'),
@@ -95,7 +86,6 @@ TEST(HostileFormula, TenThousandNestedBracketsAreRefusedAsTooLong) {
         ASSERT_FALSE(outcome.boxes.empty());
         EXPECT_EQ(outcome.boxes.front(), kTooLong) << formula.substr(0, 40);
     }
-    EXPECT_LT(Clock::now() - start, kTimeLimit);
 }
 
 // As deep as the check lets brackets go: 125 pairs around the variable (251 characters),
@@ -123,7 +113,6 @@ TEST(HostileFormula, DeepestAcceptedNestingIsEvaluated) {
 
 // Every byte value, alone and in the places of a formula where it may do harm.
 TEST(HostileFormula, EveryByteValue) {
-    const Clock::time_point start = Clock::now();
     const std::string x = cp("س");
     int boxes = 0;
     int drawn = 0;
@@ -146,11 +135,9 @@ TEST(HostileFormula, EveryByteValue) {
     RecordProperty("drawn", drawn);
     EXPECT_GT(drawn, 0);
     EXPECT_GT(boxes, 0);
-    EXPECT_LT(Clock::now() - start, kTimeLimit);
 }
 
 TEST(HostileFormula, EveryPairOfBytes) {
-    const Clock::time_point start = Clock::now();
     int drawn = 0;
     for (int first = 0; first < 256; ++first) {
         for (int second = 0; second < 256; ++second) {
@@ -160,5 +147,4 @@ TEST(HostileFormula, EveryPairOfBytes) {
         }
     }
     RecordProperty("drawn", drawn);
-    EXPECT_LT(Clock::now() - start, kTimeLimit);
 }

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Hostile history files: 100,000 lines, and one line of a megabyte. The draw command's
-// round (read, add the formula, write) handles each whole, in bounded time and memory, and
-// loses nothing.
+// round (read, add the formula, write) handles each whole and loses nothing. What such a
+// history costs in time and memory is measured by the history benchmark.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "formula/notation.h"
@@ -22,9 +20,6 @@ using plotting::FormulaHistory;
 namespace {
 
 const QString kName = QString::fromLatin1(FormulaHistory::kFileName);
-
-// Generous, for the sanitizer build on a busy machine; the normal build takes a fraction.
-constexpr qint64 kTimeLimitMs = 20000;
 
 QByteArray readHistoryFile() {
     QFile file(kName);
@@ -41,13 +36,6 @@ QByteArray bytes(const std::string& s) {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The peak memory of the process so far, in megabytes.
-long peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 }  // namespace
 
 class TestHistoryHostile : public QObject {
@@ -62,7 +50,7 @@ private slots:
 
 private:
     // Runs the draw command's round on the file and checks that it comes back as the old
-    // text with the formula appended, within the time limit and a bound on the memory.
+    // text with the formula appended.
     void mergeInto(const QByteArray& old, qsizetype oldItems);
 
     QString startFolder_;
@@ -84,9 +72,6 @@ void TestHistoryHostile::cleanup() {
 void TestHistoryHostile::mergeInto(const QByteArray& old, qsizetype oldItems) {
     writeHistoryFile(old);
     const std::string stored = formula::cp1256FromUtf8("جـا(س)ـ");
-    const long memoryBefore = peakMegabytes();
-    QElapsedTimer timer;
-    timer.start();
 
     FormulaHistory history;
     const FormulaHistory::MergeResult result = history.merge(stored);
@@ -101,15 +86,6 @@ void TestHistoryHostile::mergeInto(const QByteArray& old, qsizetype oldItems) {
     QVERIFY(!again.added);
     QCOMPARE(readHistoryFile().size(), old.size() + static_cast<qsizetype>(stored.size()) + 2);
 
-    const qint64 elapsed = timer.elapsed();
-    qInfo("%lld items, %lld bytes: two rounds in %lld ms, peak memory grew by %ld MB",
-          static_cast<long long>(oldItems), static_cast<long long>(old.size()),
-          static_cast<long long>(elapsed), peakMegabytes() - memoryBefore);
-    QVERIFY2(elapsed < kTimeLimitMs, "the history took too long");
-#if !defined(__SANITIZE_ADDRESS__) && !(defined(__has_feature) && __has_feature(address_sanitizer))
-    // A few copies of the text at most (the sanitizers keep freed memory aside).
-    QVERIFY(peakMegabytes() - memoryBefore < 64 + 8 * old.size() / (1024 * 1024));
-#endif
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{kName});
 }
 

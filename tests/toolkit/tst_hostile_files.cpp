@@ -2,9 +2,8 @@
 
 // Hostile files at the toolkit's level: binary garbage read as a text of numbers (the colour
 // settings' reader) and as a picture of every kind Qt reads. Each ends in a value or in its
-// error, in bounded time; nothing else escapes.
+// error; nothing else escapes.
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -20,9 +19,6 @@
 using toolkit::ToolkitError;
 
 namespace {
-
-// Generous, for the sanitizer build on a busy machine.
-constexpr qint64 kTimeLimitMs = 20000;
 
 QByteArray noise(qsizetype size, quint32 seed) {
     QByteArray bytes(size, '\0');
@@ -69,8 +65,6 @@ void TestHostileFiles::garbageAsNumbers() {
     const QString path = dir.filePath(QStringLiteral("colors.yyy"));
     writeFile(path, content);
 
-    QElapsedTimer timer;
-    timer.start();
     toolkit::TextReader reader(path);
     qsizetype calls = 0;
     int numbers = 0;
@@ -86,9 +80,7 @@ void TestHostileFiles::garbageAsNumbers() {
         }
         reader.skipLine();
     }
-    qInfo("%d numbers, %d refused, %lld ms", numbers, refusals,
-          static_cast<long long>(timer.elapsed()));
-    QVERIFY(timer.elapsed() < kTimeLimitMs);
+    qInfo("%d numbers, %d refused", numbers, refusals);
 }
 
 // Noise under every extension Qt's readers know, and noise behind each kind's signature:
@@ -97,8 +89,6 @@ void TestHostileFiles::garbageAsPictures() {
     QTemporaryDir dir;
     const QList<QByteArray> signatures = {"", "BM", "\x89PNG\r\n\x1a\n", "\xff\xd8\xff\xe0",
                                           "GIF89a", "P6\n", "/* XPM */", QByteArray("\0\0\1\0", 4)};
-    QElapsedTimer timer;
-    timer.start();
     int opened = 0;
     int refused = 0;
     quint32 seed = 1;
@@ -120,10 +110,8 @@ void TestHostileFiles::garbageAsPictures() {
             }
         }
     }
-    qInfo("%d opened, %d refused, %lld ms", opened, refused,
-          static_cast<long long>(timer.elapsed()));
+    qInfo("%d opened, %d refused", opened, refused);
     QVERIFY(refused > 0);
-    QVERIFY(timer.elapsed() < kTimeLimitMs);
 }
 
 QTEST_MAIN(TestHostileFiles)

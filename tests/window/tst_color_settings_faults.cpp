@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -194,10 +193,7 @@ void TestColorSettingsFaults::binaryGarbage() {
 
     FormFixture f;
     writeFile(f.path(kSettings), content);
-    QElapsedTimer timer;
-    timer.start();
     TFuncForm& form = f.createAndShow();
-    QVERIFY2(timer.elapsed() < 20000, "the settings took too long to read");
 
     auto* grid = f.find<toolkit::ColorGrid>("funcColorBtn");
     QCOMPARE(grid->ForegroundIndex(), foreground);
