@@ -42,7 +42,7 @@ void TestFormulaDisplay::readsRightToLeftTokenByToken() {
 // What is read back for the engine or a file is the formula as typed, whichever form it came
 // in; a formula shown twice is shown the same.
 void TestFormulaDisplay::marksAreOnlyInTheDisplay() {
-    for (const QString formula : {QStringLiteral("2^3+1"), QStringLiteral("س-1.5%")}) {
+    for (const QString& formula : {QStringLiteral("2^3+1"), QStringLiteral("س-1.5%")}) {
         const QString shown = displayFormula(formula);
         QVERIFY(shown.contains(toolkit::kRightToLeftMark));
         QCOMPARE(logicalFormula(shown), formula);
