@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QTranslator>
@@ -48,13 +49,14 @@ public:
 private:
     const QIcon& icon() {
         if (!made_) {
-            icon_ = base_->standardIcon(which_);
+            // A style set after this one deletes this one and its base: the icon is empty then.
+            if (base_) icon_ = base_->standardIcon(which_);
             made_ = true;
         }
         return icon_;
     }
 
-    const QStyle* base_;
+    QPointer<const QStyle> base_;
     QStyle::StandardPixmap which_;
     QIcon icon_;
     bool made_ = false;
