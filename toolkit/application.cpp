@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QTranslator>
 #include <dlfcn.h>
@@ -21,9 +22,15 @@ namespace {
 // A style's icon that the base style makes only when it is first drawn. The base style's
 // icons are files whose format Qt finds by loading every image plugin it has; a menu bar
 // asks for one as it is made, so without this every start-up would wait for the plugins.
+// What the icon was asked with is kept for then: the direction of the option, if one was
+// given, and the widget while it lives.
 class DeferredStyleIcon : public QIconEngine {
 public:
-    DeferredStyleIcon(const QStyle* base, QStyle::StandardPixmap which) : base_(base), which_(which) {}
+    DeferredStyleIcon(const QStyle* base, QStyle::StandardPixmap which, const QStyleOption* option,
+                      const QWidget* widget)
+        : base_(base), which_(which), widget_(widget) {
+        if (option) direction_ = option->direction;
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -50,7 +57,11 @@ private:
     const QIcon& icon() {
         if (!made_) {
             // A style set after this one deletes this one and its base: the icon is empty then.
-            if (base_) icon_ = base_->standardIcon(which_);
+            if (base_) {
+                QStyleOption option;
+                if (direction_) option.direction = *direction_;
+                icon_ = base_->standardIcon(which_, direction_ ? &option : nullptr, widget_.data());
+            }
             made_ = true;
         }
         return icon_;
@@ -58,6 +69,8 @@ private:
 
     QPointer<const QStyle> base_;
     QStyle::StandardPixmap which_;
+    std::optional<Qt::LayoutDirection> direction_;
+    QPointer<const QWidget> widget_;
     QIcon icon_;
     bool made_ = false;
 };
@@ -76,10 +89,7 @@ public:
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
-        // The option and the widget only choose the direction, which is the application's.
-        Q_UNUSED(option);
-        Q_UNUSED(widget);
-        return QIcon(new DeferredStyleIcon(baseStyle(), which));
+        return QIcon(new DeferredStyleIcon(baseStyle(), which, option, widget));
     }
 
     // In a right-to-left window the base style puts the caption of a button with an icon

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -75,29 +76,44 @@ void TestDialogs::styleIconsAreTheBaseStylesIcons_data() {
     QTest::newRow("yes") << QStyle::SP_DialogYesButton;
     QTest::newRow("stop") << QStyle::SP_BrowserStop;
     QTest::newRow("menu bar extension") << QStyle::SP_ToolBarHorizontalExtensionButton;
-    QTest::newRow("arrow back (right to left)") << QStyle::SP_ArrowBack;
+    QTest::newRow("arrow back") << QStyle::SP_ArrowBack;
 }
 
 void TestDialogs::styleIconsAreTheBaseStylesIcons() {
     QFETCH(QStyle::StandardPixmap, which);
     auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
     QVERIFY(style);
-    const QIcon icon = style->standardIcon(which);
-    const QIcon base = style->baseStyle()->standardIcon(which);
-    QVERIFY(!icon.isNull());
-    QVERIFY(!base.isNull());
-    QCOMPARE(icon.availableSizes(), base.availableSizes());
-    for (const int side : {16, 24, 32}) {
-        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
-            const QImage drawn = icon.pixmap(QSize(side, side), 1.0, mode).toImage();
-            QVERIFY(!drawn.isNull());
-            QCOMPARE(drawn, base.pixmap(QSize(side, side), 1.0, mode).toImage());
-            QCOMPARE(icon.actualSize(QSize(side, side), mode), base.actualSize(QSize(side, side), mode));
+    // Asked without an option (the application's direction, right to left), and with an
+    // option of either direction.
+    QStyleOption leftToRight;
+    leftToRight.direction = Qt::LeftToRight;
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    for (const QStyleOption* option : {static_cast<const QStyleOption*>(nullptr),
+                                       static_cast<const QStyleOption*>(&leftToRight),
+                                       static_cast<const QStyleOption*>(&rightToLeft)}) {
+        const QIcon icon = style->standardIcon(which, option);
+        const QIcon base = style->baseStyle()->standardIcon(which, option);
+        QVERIFY(!icon.isNull());
+        QVERIFY(!base.isNull());
+        QCOMPARE(icon.availableSizes(), base.availableSizes());
+        for (const int side : {16, 24, 32}) {
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                const QImage drawn = icon.pixmap(QSize(side, side), 1.0, mode).toImage();
+                QVERIFY(!drawn.isNull());
+                QCOMPARE(drawn, base.pixmap(QSize(side, side), 1.0, mode).toImage());
+                QCOMPARE(icon.actualSize(QSize(side, side), mode), base.actualSize(QSize(side, side), mode));
+            }
         }
+        // A copy draws the same.
+        const QIcon copy = icon;
+        QCOMPARE(copy.pixmap(16).toImage(), base.pixmap(16).toImage());
     }
-    // A copy draws the same.
-    const QIcon copy = icon;
-    QCOMPARE(copy.pixmap(16).toImage(), base.pixmap(16).toImage());
+    // The arrows point the other way from one direction to the other.
+    if (which == QStyle::SP_ArrowBack) {
+        QVERIFY(style->standardIcon(which, &leftToRight).pixmap(16).toImage() !=
+                style->standardIcon(which, &rightToLeft).pixmap(16).toImage());
+    }
 }
 
 namespace {
