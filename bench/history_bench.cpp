@@ -30,6 +30,7 @@
 #include "formula/notation.h"
 #include "toolkit/application.h"
 #include "toolkit/simple_combo.h"
+#include "bench/first_paint.h"
 #include "window/funcform.h"
 
 namespace {
@@ -100,27 +101,6 @@ private:
     QTemporaryDir settings_;
     std::unique_ptr<window::TFuncForm> form_;
     toolkit::SimpleComboBox* list_ = nullptr;
-};
-
-// Waits until `window` has received its first paint event and the paint has been done.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~FirstPaint() override { qApp->removeEventFilter(this); }
-
-    void wait() {
-        while (!painted_) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint) painted_ = true;
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    bool painted_ = false;
 };
 
 const QString kInHistory = QStringLiteral("جا(س)");

@@ -47,33 +47,12 @@
 #include <vector>
 
 #include "toolkit/application.h"
+#include "bench/first_paint.h"
 #include "window/funcform.h"
 
 extern char** environ;
 
 namespace {
-
-// Waits until `window` has received its first paint event and the paint has been done
-// (the event filter sees the event before the window paints; processEvents returns after).
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~FirstPaint() override { qApp->removeEventFilter(this); }
-
-    void wait() {
-        while (!painted_) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint) painted_ = true;
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    bool painted_ = false;
-};
 
 double seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;

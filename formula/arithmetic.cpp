@@ -38,6 +38,11 @@ constexpr long double kExpLimit = 50.0L;
 
 namespace {
 
+// Whether two products of a power are the same bits (a cycle of the rounded products).
+bool same(StoredReal a, StoredReal b) {
+    return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
+}
+
 // The whole part of a power's exponent, which must lie in the 32-bit range.
 std::int32_t powerExponent(StoredReal b) {
     const long double exponent = std::trunc(b.extended());
@@ -69,9 +74,6 @@ StoredReal RaiseToPower(std::int32_t n, StoredReal base) {
     // remaining steps: a base of 1 or 0 to a large power would otherwise take 46340 steps.
     StoredReal before = r;    // the product one step before r
     StoredReal twoBack = r;   // two steps before r (meaningful from i = 3 on)
-    const auto same = [](StoredReal a, StoredReal b) {
-        return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
-    };
     for (std::int64_t i = 2; i <= steps && static_cast<double>(i) < kPowerBound &&
                              std::fabs(r.toDouble()) < kPowerBound;
          ++i) {
@@ -100,9 +102,6 @@ StoredReal PowersOfBase::raise(std::int32_t n) {
 }
 
 StoredReal PowersOfBase::product(std::int64_t steps) {
-    const auto same = [](StoredReal a, StoredReal b) {
-        return std::bit_cast<std::uint64_t>(a.toDouble()) == std::bit_cast<std::uint64_t>(b.toDouble());
-    };
     if (products_.empty()) products_.push_back(base_);
     while (static_cast<std::int64_t>(products_.size()) < steps && end_ == End::Open) {
         const StoredReal r = products_.back();

@@ -291,6 +291,13 @@ SlotValue writtenBack(StoredReal r) {
     return r.isNegative() ? SlotValue{magnitude.negated(), true} : SlotValue{magnitude, false};
 }
 
+// The running value as the slot in front of a segment: written with five decimals, "-" in
+// front when negative.
+SlotValue runningSlot(StoredReal running) {
+    const StoredReal prefix = running.isZero() ? running : fiveDecimalsMagnitude(running);
+    return running.isNegative() ? SlotValue{prefix.negated(), true} : SlotValue{prefix, false};
+}
+
 // The reduction of "left - right" or "left + right" between two terms, written back.
 SlotValue combineTerms(char op, SlotValue left, SlotValue right, bool rightInTwoDecimals) {
     const StoredReal b = right.value.magnitude();
@@ -428,9 +435,7 @@ void CompiledFormula::foldSteps(Slots& plan, const std::optional<StoredReal>& ru
     known[0] = 0;
     if (running) {
         try {
-            const StoredReal prefix = running->isZero() ? *running : fiveDecimalsMagnitude(*running);
-            plan.constants[0] = running->isNegative() ? SlotValue{prefix.negated(), true}
-                                                      : SlotValue{prefix, false};
+            plan.constants[0] = runningSlot(*running);
             plan.takesRunning = false;
             known[0] = 1;
         } catch (const EvaluationError&) {
@@ -665,11 +670,7 @@ StoredReal CompiledFormula::evaluateOnSlots(const Slots& slots, StoredReal runni
     SlotValue* const v = slotValues_.data();
     // A plain loop: segments are short, and a call to memmove costs more than the copy.
     for (std::size_t k = 0; k < slots.constants.size(); ++k) v[k] = slots.constants[k];
-    if (slots.takesRunning) {
-        // The running value, written with five decimals ("-" in front when negative).
-        const StoredReal prefix = running.isZero() ? running : fiveDecimalsMagnitude(running);
-        v[0] = running.isNegative() ? SlotValue{prefix.negated(), true} : SlotValue{prefix, false};
-    }
+    if (slots.takesRunning) v[0] = runningSlot(running);
     const SlotValue plus{variableDigits_, false};
     const SlotValue minus{variableDigits_.negated(), true};
     for (const VariableSlot& variable : slots.variables) {

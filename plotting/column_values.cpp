@@ -60,7 +60,7 @@ std::optional<formula::StoredReal> ColumnValues::legacy(int column) {
     if (!e.known) {
         const std::optional<formula::StoredReal> value =
             LegacyValue(*compiled_, column, frame_, quiet_);
-            e.known = true;
+        e.known = true;
         e.failed = !value;
         if (value) e.legacy = *value;
         ++evaluated_;

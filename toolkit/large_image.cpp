@@ -18,11 +18,11 @@ QImage newLargeImage(QSize size, QImage::Format format) {
     if (!size.isEmpty() && QImage::toPixelFormat(format).bitsPerPixel() == 32) {
         const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
         const qsizetype bytes = bytesPerLine * size.height();
+        const qsizetype whole = (bytes + HugePage - 1) / HugePage * HugePage;
         void* memory = nullptr;
-        if (bytes >= HugePage &&
-            posix_memalign(&memory, HugePage, (bytes + HugePage - 1) / HugePage * HugePage) == 0) {
+        if (bytes >= HugePage && posix_memalign(&memory, HugePage, whole) == 0) {
             // Only advice: where huge pages are not available the memory is used as it is.
-            madvise(memory, (bytes + HugePage - 1) / HugePage * HugePage, MADV_HUGEPAGE);
+            madvise(memory, whole, MADV_HUGEPAGE);
             return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine,
                           format, [](void* owned) { std::free(owned); }, memory);
         }

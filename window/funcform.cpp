@@ -181,7 +181,6 @@ void TFuncForm::layOutClient() {
 }
 
 bool TFuncForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == funcPanelB && event->type() == QEvent::Show && !stripIconsSet_) setStripIcons();
     if (watched == client_ && event->type() == QEvent::Resize) {
         layOutClient();
         if (created_) guard_.run([this] { FormResize(); });

@@ -188,9 +188,6 @@ private:
     void buildControls();
     void buildRightPanel();
     void buildLowerStrips();
-    // The icons of the buttons of the lower strip, made when it is first shown.
-    void setStripIcons();
-    bool stripIconsSet_ = false;
     void buildMenu();
     void connectHandlers();
     // Keyboard shortcuts and tooltips (funcform_keys.cpp).

@@ -186,16 +186,13 @@ void TFuncForm::buildLowerStrips() {
     funcPanelB = makePanel(client_, "funcPanelB");
 
     DrawBtn = named(new QPushButton(u8("&رسم"), funcPanelB), "DrawBtn");
+    DrawBtn->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
     StopDrawBtn = named(new QPushButton(u8("وقف الرسم"), funcPanelB), "StopDrawBtn");
+    StopDrawBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     StopDrawBtn->hide();
     FuncCloseBtn = named(new QPushButton(u8("رجوع"), funcPanelB), "FuncCloseBtn");
+    FuncCloseBtn->setIcon(redCross());
     FuncCloseBtn->setIconSize(QSize(18, 18));
-    // The strip is hidden at the start, on the about panel: its buttons get their icons when
-    // it is first shown (setStripIcons). Until then a blank icon sizes them as their own will.
-    QPixmap blank(16, 16);
-    blank.fill(Qt::transparent);
-    for (QPushButton* button : {DrawBtn, StopDrawBtn, FuncCloseBtn}) button->setIcon(QIcon(blank));
-    funcPanelB->installEventFilter(this);
     panelBItems_ = {
         {DrawBtn, QRect(340, 5, 80, 25)},
         {StopDrawBtn, QRect(220, 5, 89, 25)},
@@ -230,13 +227,6 @@ void TFuncForm::buildLowerStrips() {
         {Label1, QRect(QPoint(75, 7), Label1->size())},
         {DelayTimer, QRect(20, 2, 50, 26)},
     };
-}
-
-void TFuncForm::setStripIcons() {
-    stripIconsSet_ = true;
-    DrawBtn->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
-    StopDrawBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
-    FuncCloseBtn->setIcon(redCross());
 }
 
 void TFuncForm::buildMenu() {
