@@ -6,6 +6,13 @@ namespace toolkit {
 
 namespace {
 
+// A character that is not seen but acts: on a terminal, on the order of the text around it,
+// or on the joining of its neighbours.
+bool actsUnseen(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
+}
+
 bool isDigit(QChar c) {
     return c.isDigit();
 }
@@ -49,6 +56,19 @@ QString logicalFormula(const QString& shown) {
 
 QString isolatedPath(const QString& path) {
     return QChar(0x2066) + path + QChar(0x2069);
+}
+
+QString visibleText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (actsUnseen(c.unicode())) {
+            shown += QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 }  // namespace toolkit

@@ -30,4 +30,13 @@ QString logicalFormula(const QString& shown);
 // keep their order (U+2066 .. U+2069: left-to-right isolate).
 QString isolatedPath(const QString& path);
 
+// The text as it may be echoed to a terminal or shown in a box: every character that cannot
+// be seen and would act instead (C0 and C1 control characters, DEL, direction marks,
+// embeddings, overrides and isolates, zero-width joiners, line and paragraph separators, the
+// byte-order mark) is written as its code, "U+001B"; every other character stands as itself.
+// An escape sequence in a lesson's formula then cannot set a terminal's title, a carriage
+// return cannot overwrite the line, and a NUL cannot cut the message short. Apply it before
+// displayFormula() or isolatedPath(), whose own marks it would otherwise name.
+QString visibleText(const QString& text);
+
 }  // namespace toolkit

@@ -17,6 +17,8 @@ private slots:
     void readsRightToLeftTokenByToken_data();
     void readsRightToLeftTokenByToken();
     void marksAreOnlyInTheDisplay();
+    void unseenCharactersAreNamed_data();
+    void unseenCharactersAreNamed();
 };
 
 void TestFormulaDisplay::readsRightToLeftTokenByToken_data() {
@@ -50,6 +52,31 @@ void TestFormulaDisplay::marksAreOnlyInTheDisplay() {
     }
     // Nothing joins numbers here: shown as typed.
     QCOMPARE(displayFormula(QStringLiteral("جـا(س)\\2")), QStringLiteral("جـا(س)\\2"));
+}
+
+void TestFormulaDisplay::unseenCharactersAreNamed_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("terminal title") << QStringLiteral("س\x1B]0;owned\x07") << QStringLiteral("سU+001B]0;ownedU+0007");
+    QTest::newRow("carriage return") << QStringLiteral("س\r+1") << QStringLiteral("سU+000D+1");
+    QTest::newRow("NUL") << QString(QStringLiteral("س")).append(QChar(0)).append(u'1')
+                         << QStringLiteral("سU+00001");
+    QTest::newRow("C1 control") << QString(QChar(0x9B)) << QStringLiteral("U+009B");
+    QTest::newRow("override") << QStringLiteral("a\u202Eb") << QStringLiteral("aU+202Eb");
+    QTest::newRow("isolate and mark")
+        << QStringLiteral("\u2066x\u200F") << QStringLiteral("U+2066xU+200F");
+    QTest::newRow("Arabic letter mark") << QString(QChar(0x061C)) << QStringLiteral("U+061C");
+    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) << QStringLiteral("U+FEFF");
+    // Seen characters stand as themselves, in any script, the tatweel included.
+    QTest::newRow("outside the code page") << QStringLiteral("س+中") << QStringLiteral("س+中");
+    QTest::newRow("plain formula") << QStringLiteral("جـا(س)\\2") << QStringLiteral("جـا(س)\\2");
+    QTest::newRow("beyond the BMP") << QStringLiteral("\U0001D465") << QStringLiteral("\U0001D465");
+}
+
+void TestFormulaDisplay::unseenCharactersAreNamed() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(toolkit::visibleText(text), shown);
 }
 
 QTEST_MAIN(TestFormulaDisplay)
