@@ -2,11 +2,12 @@
 
 #include "sharing/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "sharing/checked_curve.h"
 #include "sharing/graph_picture.h"
@@ -63,11 +64,12 @@ QString echoed(const QString& value) {
     return toolkit::visibleText(value);
 }
 
-CommandLine badValue(const QCommandLineOption& option, const QString& value, const QString& arabicForm,
-                     const QString& englishForm) {
+CommandLine badValue(const QCommandLineOption& option, const QString& value,
+                     const QString& arabicForm, const QString& englishForm) {
     const QString name = QStringLiteral("--") + option.names().constFirst();
-    return usageError(QStringLiteral("قيمة غير صالحة للخيار %1: %2 (%3)").arg(name, echoed(value), arabicForm),
-                      QStringLiteral("bad %1: %2 (%3)").arg(name, echoed(value), englishForm));
+    return usageError(
+        QStringLiteral("قيمة غير صالحة للخيار %1: %2 (%3)").arg(name, echoed(value), arabicForm),
+        QStringLiteral("bad %1: %2 (%3)").arg(name, echoed(value), englishForm));
 }
 
 // Qt's parser says what was wrong in English only; its complaints in Arabic as well.
@@ -75,16 +77,20 @@ CommandLine parseError(const QCommandLineParser& parser) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         QStringList names;
-        for (const QString& name : unknown) names << QLatin1Char('\'') + echoed(name) + QLatin1Char('\'');
+        for (const QString& name : unknown) {
+            names << QLatin1Char('\'') + echoed(name) + QLatin1Char('\'');
+        }
         if (names.size() == 1) {
             return usageError(QStringLiteral("خيار غير معروف: %1").arg(names.constFirst()),
                               QStringLiteral("unknown option %1").arg(names.constFirst()));
         }
-        return usageError(QStringLiteral("خيارات غير معروفة: %1").arg(names.join(QStringLiteral("، "))),
-                          QStringLiteral("unknown options %1").arg(names.join(QStringLiteral(", "))));
+        return usageError(
+            QStringLiteral("خيارات غير معروفة: %1").arg(names.join(QStringLiteral("، "))),
+            QStringLiteral("unknown options %1").arg(names.join(QStringLiteral(", "))));
     }
     static const QRegularExpression missingValue(QStringLiteral("^Missing value after '(.*)'\\.$"));
-    static const QRegularExpression unexpectedValue(QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+    static const QRegularExpression unexpectedValue(
+        QStringLiteral("^Unexpected value after '(.*)'\\.$"));
     const QString text = parser.errorText();
     if (const QRegularExpressionMatch m = missingValue.match(text); m.hasMatch()) {
         const QString option = echoed(m.captured(1));
@@ -105,7 +111,8 @@ CommandLine parseError(const QCommandLineParser& parser) {
 QString terminalText(const QString& message) {
     QString text = message;
     text.removeIf([](QChar c) {
-        return c.unicode() == 0x200E || c.unicode() == 0x200F || (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+        return c.unicode() == 0x200E || c.unicode() == 0x200F ||
+               (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
     });
     return toolkit::visibleText(text);
 }
@@ -169,8 +176,9 @@ QString helpText() {
         "      --origin X,Y                 نقطة الأصل بالنقاط (الوسط إن لم تُذكر)\n"
         "      --units UX,UY                عدد النقاط في الوحدة (40 إن لم تُذكر)\n"
         "      --mirror  --integer          النظير، والجزء الصحيح\n"
-        "      لا يُكتب الملف الناتج إلا إذا كان ملفاً عادياً أو جديداً؛ والرابط الرمزي يُكتب\n"
-        "      الملف الذي يشير إليه، والرابط الصلب يُستبدل بملف جديد (وتبقى أسماؤه الأخرى على القديم).\n"
+        "      لا يُكتب الملف الناتج إلا إذا كان ملفاً عادياً أو جديداً؛ والرابط الرمزي\n"
+        "      يُكتب الملف الذي يشير إليه، والرابط الصلب يُستبدل بملف جديد\n"
+        "      (وتبقى أسماؤه الأخرى على المحتوى القديم).\n"
         "  رموز الخروج: 0 تم، 1 صيغة مرفوضة أو ملف تعذر، 2 خيارات خاطئة\n"
         "\n"
         "zulvano: a function plotter\n"
@@ -271,7 +279,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(size)) {
         const std::optional<QSize> s = sizeOf(parser.value(size));
         if (!s) {
-            return badValue(size, parser.value(size), QStringLiteral("WxH، العرض والارتفاع كل منهما من 1 إلى 10000"),
+            return badValue(size, parser.value(size),
+                            QStringLiteral("WxH، العرض والارتفاع كل منهما من 1 إلى 10000"),
                             QStringLiteral("WxH, each from 1 to 10000"));
         }
         command.size = *s;
@@ -299,8 +308,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (!u || u->x() < kLessonMinimumUnit || u->y() < kLessonMinimumUnit ||
             u->x() > kLessonMaximumUnit || u->y() > kLessonMaximumUnit) {
             return badValue(units, parser.value(units),
-                            QStringLiteral("UX,UY، كل منهما من %1 إلى %2").arg(kLessonMinimumUnit).arg(kLessonMaximumUnit),
-                            QStringLiteral("UX,UY, each from %1 to %2").arg(kLessonMinimumUnit).arg(kLessonMaximumUnit));
+                            QStringLiteral("UX,UY، كل منهما من %1 إلى %2")
+                                .arg(kLessonMinimumUnit)
+                                .arg(kLessonMaximumUnit),
+                            QStringLiteral("UX,UY, each from %1 to %2")
+                                .arg(kLessonMinimumUnit)
+                                .arg(kLessonMaximumUnit));
         }
         command.units = QSize(u->x(), u->y());
     }
@@ -422,7 +435,8 @@ int runWithoutWindow(const CommandLine& command, const Palette& palette, std::FI
         }
         writeExport(command.exportPath, bytes);
     } catch (const toolkit::ToolkitError& error) {
-        print(err, toolkit::visibleText(command.exportPath) + QStringLiteral(": ") + terminalText(error.text()));
+        print(err, toolkit::visibleText(command.exportPath) + QStringLiteral(": ") +
+                       terminalText(error.text()));
         return 1;
     }
     return 0;

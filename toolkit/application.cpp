@@ -2,6 +2,9 @@
 
 #include "toolkit/application.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QLibraryInfo>
@@ -14,9 +17,7 @@
 #include <QTranslator>
 #include <atomic>
 #include <cerrno>
-#include <dlfcn.h>
 #include <optional>
-#include <unistd.h>
 
 #include "toolkit/formula_display.h"
 
@@ -147,7 +148,8 @@ QByteArray commandLineOption(int argc, char* argv[], const char* name) {
 
 // Unless told otherwise, Qt tries Wayland first in a Wayland session, then X11.
 bool waylandSession() {
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
 // The X display Qt's X11 platform opens: -display on the command line, else DISPLAY.
@@ -169,7 +171,8 @@ QString shown(const QByteArray& value) {
 }
 
 QString cannotOpen(const QStringList& tried) {
-    return QStringLiteral("لا يمكن فتح الشاشة (%1) / cannot open the display").arg(tried.join(QLatin1String(", ")));
+    return QStringLiteral("لا يمكن فتح الشاشة (%1) / cannot open the display")
+        .arg(tried.join(QLatin1String(", ")));
 }
 
 // Whether the X display opens; nothing when the X library cannot be loaded (Qt's X11
@@ -215,7 +218,8 @@ void dropQtMessage(QtMsgType type, const QMessageLogContext&, const QString& mes
         // handlers in.
         _exit(1);
     }
-    writeToStandardError((QStringLiteral("zulvano: ") + visibleText(message) + QLatin1Char('\n')).toUtf8());
+    writeToStandardError(
+        (QStringLiteral("zulvano: ") + visibleText(message) + QLatin1Char('\n')).toUtf8());
 }
 
 }  // namespace
@@ -272,7 +276,8 @@ void dropQtMessages() {
     qInstallMessageHandler(dropQtMessage);
 }
 
-PlatformStartGuard::PlatformStartGuard(const QString& line) : line_((line + QLatin1Char('\n')).toUtf8()) {
+PlatformStartGuard::PlatformStartGuard(const QString& line)
+    : line_((line + QLatin1Char('\n')).toUtf8()) {
     platformStartLine.store(&line_, std::memory_order_release);
 }
 

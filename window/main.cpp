@@ -13,8 +13,8 @@
 
 #include "desktop/app_icon.h"
 #include "sharing/command_line.h"
-#include "toolkit/color_grid.h"
 #include "toolkit/application.h"
+#include "toolkit/color_grid.h"
 #include "window/first_paint_exit.h"
 #include "window/funcform.h"
 #include "window/user_settings.h"
@@ -56,7 +56,8 @@ int main(int argc, char* argv[]) {
         int qtArgumentCount = 1;
         if (command.action == sharing::CommandLine::Action::Export) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
-            const toolkit::PlatformStartGuard guard(toolkit::platformProblem(qtArgumentCount, argv));
+            const toolkit::PlatformStartGuard guard(
+                toolkit::platformProblem(qtArgumentCount, argv));
             fonts.emplace(qtArgumentCount, argv);
         }
         return sharing::runWithoutWindow(command, &toolkit::ColorGrid::cellColor, stdout, stderr);

@@ -3,7 +3,6 @@
 // The program's command line run as a process with no display: exit codes, what it prints
 // and which files it writes.
 #include <QBuffer>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "sharing/lesson_file.h"
 
@@ -55,7 +55,9 @@ Run run(const QString& folder, const QStringList& arguments) {
     program.setWorkingDirectory(folder);
     program.start(QStringLiteral(ZULVANO_PROGRAM), arguments);
     Run result;
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit) return result;
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit) {
+        return result;
+    }
     result.exitCode = program.exitCode();
     result.output = program.readAllStandardOutput();
     result.error = program.readAllStandardError();
@@ -68,7 +70,9 @@ void writeLesson(const QString& path, const QString& formula, const QByteArray& 
     sharing::Lesson lesson;
     lesson.curves = {{formula, 12, false, false, true}};
     QJsonObject root = QJsonDocument::fromJson(sharing::lessonBytes(lesson)).object();
-    if (!background.isEmpty()) root.insert(QStringLiteral("background"), QString::fromLatin1(background.toBase64()));
+    if (!background.isEmpty()) {
+        root.insert(QStringLiteral("background"), QString::fromLatin1(background.toBase64()));
+    }
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(root).toJson());
@@ -120,8 +124,8 @@ void TestCommandLine::exitCodes_data() {
     QTest::newRow("version") << QStringList{"--version"} << 0 << "" << "zulvano 1.";
     QTest::newRow("help in Arabic and English")
         << QStringList{"--help"} << 0 << "" << "exit codes: 0 done, 1 a formula refused";
-    QTest::newRow("help: what an output may be")
-        << QStringList{"--help"} << 0 << "" << "a hard link is replaced by a new\n      file";
+    QTest::newRow("help: what an output may be") << QStringList{"--help"} << 0 << ""
+                                                 << "a hard link is replaced by a new\n      file";
     QTest::newRow("SVG export") << QStringList{"--export", "a.svg", "--formula", sine} << 0 << "a.svg" << "";
     QTest::newRow("PDF export with every option")
         << QStringList{"--export", "b.pdf", "--size", "300x200", "--formula", sine, "--formula", "س^2",
@@ -155,25 +159,27 @@ void TestCommandLine::exitCodes_data() {
         return QStringLiteral("الخيار --%1 مذكور أكثر من مرة / --%1 is given more than once")
             .arg(QLatin1String(option));
     };
-    QTest::newRow("--export twice") << QStringList{"--export", "a.svg", "--export", "b.svg", "--formula", sine}
-                                    << 2 << "" << twice("export");
+    QTest::newRow("--export twice")
+        << QStringList{"--export", "a.svg", "--export", "b.svg", "--formula", sine} << 2 << ""
+        << twice("export");
     QTest::newRow("--export twice, the same file")
-        << QStringList{"--export", "a.svg", "--formula", sine, "--export=a.svg"} << 2 << "" << twice("export");
-    QTest::newRow("--size twice")
-        << QStringList{"--export", "a.svg", "--size", "300x200", "--formula", sine, "--size", "400x300"} << 2
-        << "" << twice("size");
+        << QStringList{"--export", "a.svg", "--formula", sine, "--export=a.svg"} << 2 << ""
+        << twice("export");
+    QTest::newRow("--size twice") << QStringList{"--export",  "a.svg", "--size", "300x200",
+                                                 "--formula", sine,    "--size", "400x300"}
+                                  << 2 << "" << twice("size");
     QTest::newRow("--origin twice")
-        << QStringList{"--export", "a.svg", "--origin", "1,1", "--origin", "2,2", "--formula", sine} << 2 << ""
-        << twice("origin");
-    QTest::newRow("--units twice")
-        << QStringList{"--export", "a.svg", "--units", "30,30", "--units", "20,20", "--formula", sine} << 2
-        << "" << twice("units");
-    QTest::newRow("--lesson twice")
-        << QStringList{"--export", "a.svg", "--lesson", "lesson.zulvano", "--lesson", "lesson.zulvano"} << 2
-        << "" << twice("lesson");
+        << QStringList{"--export", "a.svg", "--origin", "1,1", "--origin", "2,2", "--formula", sine}
+        << 2 << "" << twice("origin");
+    QTest::newRow("--units twice") << QStringList{"--export", "a.svg", "--units",   "30,30",
+                                                  "--units",  "20,20", "--formula", sine}
+                                   << 2 << "" << twice("units");
+    QTest::newRow("--lesson twice") << QStringList{"--export",       "a.svg",    "--lesson",
+                                                   "lesson.zulvano", "--lesson", "lesson.zulvano"}
+                                    << 2 << "" << twice("lesson");
     QTest::newRow("--arithmetic twice")
-        << QStringList{"--export", "a.svg", "--arithmetic", "legacy", "--arithmetic", "standard", "--formula",
-                       sine}
+        << QStringList{"--export",     "a.svg",    "--arithmetic", "legacy",
+                       "--arithmetic", "standard", "--formula",    sine}
         << 2 << "" << twice("arithmetic");
     QTest::newRow("--size twice, without --export")
         << QStringList{"--size", "300x200", "--size", "400x300"} << 2 << "" << twice("size");
@@ -181,8 +187,10 @@ void TestCommandLine::exitCodes_data() {
         << QStringList{"lesson.zulvano", "lesson.zulvano"} << 2 << ""
         << "ملف الدرس مذكور أكثر من مرة / more than one lesson file is given";
     QTest::newRow("a switch twice is on")
-        << QStringList{"--export", "m.png", "--formula", sine, "--mirror", "--mirror", "--integer", "--integer"}
-        << 0 << "m.png" << "";
+        << QStringList{"--export", "m.png",    "--formula", sine,
+                       "--mirror", "--mirror", "--integer", "--integer"}
+        << 0 << "m.png"
+        << "";
 }
 
 void TestCommandLine::exitCodes() {
@@ -213,28 +221,37 @@ void TestCommandLine::usageErrorsAreArabicFirst_data() {
     const QString sine = kSine;
     // Qt's parser finds these; it says them in English only.
     QTest::newRow("unknown option") << QStringList{"--foo"} << "unknown option 'foo'";
-    QTest::newRow("two unknown options") << QStringList{"--foo", "-bar"} << "unknown options 'foo', 'bar'";
-    QTest::newRow("a value missing") << QStringList{"--formula", sine, "--export"} << "--export needs a value";
-    QTest::newRow("a value given to a switch") << QStringList{"--mirror=yes"} << "--mirror takes no value";
+    QTest::newRow("two unknown options")
+        << QStringList{"--foo", "-bar"} << "unknown options 'foo', 'bar'";
+    QTest::newRow("a value missing")
+        << QStringList{"--formula", sine, "--export"} << "--export needs a value";
+    QTest::newRow("a value given to a switch")
+        << QStringList{"--mirror=yes"} << "--mirror takes no value";
     // The program's own.
-    QTest::newRow("bad size") << QStringList{"--export", "a.svg", "--size", "0x0", "--formula", sine}
+    QTest::newRow("bad size") << QStringList{"--export", "a.svg",     "--size",
+                                             "0x0",      "--formula", sine}
                               << "bad --size: 0x0 (WxH, each from 1 to 10000)";
-    QTest::newRow("bad units") << QStringList{"--export", "a.svg", "--units", "1,40", "--formula", sine}
+    QTest::newRow("bad units") << QStringList{"--export", "a.svg",     "--units",
+                                              "1,40",     "--formula", sine}
                                << "bad --units: 1,40 (UX,UY, each from 2 to 2000)";
-    QTest::newRow("bad origin") << QStringList{"--export", "a.svg", "--origin", "middle", "--formula", sine}
+    QTest::newRow("bad origin") << QStringList{"--export", "a.svg",     "--origin",
+                                               "middle",   "--formula", sine}
                                 << "bad --origin: middle (X,Y, two whole numbers)";
-    QTest::newRow("bad arithmetic") << QStringList{"--export", "a.svg", "--arithmetic", "exact", "--formula", sine}
-                                    << "bad --arithmetic: exact (standard or legacy)";
+    QTest::newRow("bad arithmetic")
+        << QStringList{"--export", "a.svg", "--arithmetic", "exact", "--formula", sine}
+        << "bad --arithmetic: exact (standard or legacy)";
     QTest::newRow("unknown output format") << QStringList{"--export", "a.bmp", "--formula", sine}
                                            << "the output must end in .svg, .pdf or .png";
-    QTest::newRow("nothing to draw") << QStringList{"--export", "a.svg"}
-                                     << "--export needs a --formula or a --lesson";
-    QTest::newRow("export option without --export") << QStringList{"--units", "30,30"}
-                                                    << "--units needs --export";
-    QTest::newRow("self-test with export") << QStringList{"--self-test", "--export", "a.svg", "--formula", sine}
-                                           << "--self-test opens the window; not with --export";
-    QTest::newRow("export with a file to open") << QStringList{"--export", "a.svg", "lesson.zulvano"}
-                                                << "--export takes no file to open; use --lesson";
+    QTest::newRow("nothing to draw")
+        << QStringList{"--export", "a.svg"} << "--export needs a --formula or a --lesson";
+    QTest::newRow("export option without --export")
+        << QStringList{"--units", "30,30"} << "--units needs --export";
+    QTest::newRow("self-test with export")
+        << QStringList{"--self-test", "--export", "a.svg", "--formula", sine}
+        << "--self-test opens the window; not with --export";
+    QTest::newRow("export with a file to open")
+        << QStringList{"--export", "a.svg", "lesson.zulvano"}
+        << "--export takes no file to open; use --lesson";
     QTest::newRow("repeated option") << QStringList{"--export", "a.svg", "--export", "b.svg"}
                                      << "--export is given more than once";
 }
@@ -268,27 +285,37 @@ void TestCommandLine::echoedTextHoldsNoControlCharacter_data() {
     const QStringList fromLesson{"--export", "out.svg", "--lesson", "lesson.zulvano"};
     // A lesson's formula is the checker's to refuse, and its box is echoed after it.
     QTest::newRow("a terminal title sequence in a lesson's formula")
-        << QStringLiteral("س\u001b]0;title\u0007") << fromLesson << 1 << QStringLiteral("سU+001B]0;titleU+0007: ");
-    QTest::newRow("a carriage return") << QStringLiteral("س\r+1") << fromLesson << 1
-                                       << QStringLiteral("سU+000D+1: ");
-    QTest::newRow("a NUL") << QStringLiteral("س\u0000+1") << fromLesson << 1 << QStringLiteral("سU+0000+1: ");
-    QTest::newRow("a right-to-left override") << QStringLiteral("س\u202e+1") << fromLesson << 1
-                                              << QStringLiteral("سU+202E+1: ");
-    QTest::newRow("a C1 control (CSI)") << QStringLiteral("س\u009b2J") << fromLesson << 1
-                                        << QStringLiteral("سU+009B2J: ");
-    QTest::newRow("DEL") << QStringLiteral("س\u007f") << fromLesson << 1 << QStringLiteral("سU+007F: ");
+        << QStringLiteral("س\u001b]0;title\u0007") << fromLesson << 1
+        << QStringLiteral("سU+001B]0;titleU+0007: ");
+    QTest::newRow("a carriage return")
+        << QStringLiteral("س\r+1") << fromLesson << 1 << QStringLiteral("سU+000D+1: ");
+    QTest::newRow("a NUL") << QStringLiteral("س\u0000+1") << fromLesson << 1
+                           << QStringLiteral("سU+0000+1: ");
+    QTest::newRow("a right-to-left override")
+        << QStringLiteral("س\u202e+1") << fromLesson << 1 << QStringLiteral("سU+202E+1: ");
+    QTest::newRow("a C1 control (CSI)")
+        << QStringLiteral("س\u009b2J") << fromLesson << 1 << QStringLiteral("سU+009B2J: ");
+    QTest::newRow("DEL") << QStringLiteral("س\u007f") << fromLesson << 1
+                         << QStringLiteral("سU+007F: ");
     // What the command line itself holds (it cannot hold a NUL).
     QTest::newRow("an escape in a typed formula")
-        << QString() << QStringList{"--export", "out.svg", "--formula", QStringLiteral("س\u001b[2J")} << 1
+        << QString()
+        << QStringList{"--export", "out.svg", "--formula", QStringLiteral("س\u001b[2J")} << 1
         << QStringLiteral("سU+001B[2J: ");
     QTest::newRow("an escape in the output's folder")
-        << QString() << QStringList{"--export", QStringLiteral("absent\u001b]0;x\u0007/out.svg"), "--formula", kSine}
+        << QString()
+        << QStringList{"--export", QStringLiteral("absent\u001b]0;x\u0007/out.svg"), "--formula",
+                       kSine}
         << 1 << QStringLiteral("absentU+001B]0;xU+0007/out.svg: ");
     QTest::newRow("an escape in a missing lesson's name")
-        << QString() << QStringList{"--export", "out.svg", "--lesson", QStringLiteral("none\u001b[2J\u2066.zulvano")}
+        << QString()
+        << QStringList{"--export", "out.svg", "--lesson",
+                       QStringLiteral("none\u001b[2J\u2066.zulvano")}
         << 1 << QStringLiteral("noneU+001B[2J");
     QTest::newRow("an escape in a bad value")
-        << QString() << QStringList{"--export", "out.svg", "--size", QStringLiteral("1x1\r\u001b[31m"), "--formula", kSine}
+        << QString()
+        << QStringList{"--export",  "out.svg", "--size", QStringLiteral("1x1\r\u001b[31m"),
+                       "--formula", kSine}
         << 2 << QStringLiteral("1x1U+000DU+001B[31m");
 }
 
@@ -312,9 +339,12 @@ void TestCommandLine::echoedTextHoldsNoControlCharacter() {
     const QString error = QString::fromUtf8(result.error);
     for (const QChar c : error) {
         const char16_t u = c.unicode();
-        const bool control = (u >= 0x80 && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F ||
-                             (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-        QVERIFY2(!control, qPrintable(QStringLiteral("U+%1 in %2").arg(u, 4, 16, QLatin1Char('0')).arg(error)));
+        const bool control = (u >= 0x80 && u <= 0x9F) || u == 0x061C || u == 0x200E ||
+                             u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+                             (u >= 0x2066 && u <= 0x2069);
+        QVERIFY2(
+            !control,
+            qPrintable(QStringLiteral("U+%1 in %2").arg(u, 4, 16, QLatin1Char('0')).arg(error)));
     }
     QVERIFY2(error.contains(shown), qPrintable(error));
 }
@@ -335,9 +365,8 @@ void TestCommandLine::lessonErrorNamesTheLesson() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(lesson);
     }
-    const Run result =
-        run(dir.path(), {QStringLiteral("--export"), QStringLiteral("out.svg"), QStringLiteral("--lesson"),
-                         QStringLiteral("bad.zulvano")});
+    const Run result = run(dir.path(), {QStringLiteral("--export"), QStringLiteral("out.svg"),
+                                        QStringLiteral("--lesson"), QStringLiteral("bad.zulvano")});
     QCOMPARE(result.exitCode, 1);
     const QString error = QString::fromUtf8(result.error);
     QVERIFY2(error.contains(QStringLiteral("bad.zulvano")), qPrintable(error));
@@ -365,12 +394,16 @@ void TestCommandLine::qtMessagesStayOff() {
     QFETCH(int, lines);
     QTemporaryDir dir;
     writeLesson(dir.filePath(QStringLiteral("lesson.zulvano")), kSine, background);
-    const Run result = run(dir.path(), {QStringLiteral("--export"), QStringLiteral("out.png"),
-                                        QStringLiteral("--lesson"), QStringLiteral("lesson.zulvano")});
+    const Run result =
+        run(dir.path(), {QStringLiteral("--export"), QStringLiteral("out.png"),
+                         QStringLiteral("--lesson"), QStringLiteral("lesson.zulvano")});
     QCOMPARE(result.exitCode, exitCode);
     const QString error = QString::fromUtf8(result.error);
     QVERIFY2(error.count(QLatin1Char('\n')) == lines, qPrintable(error));
-    if (lines > 0) QVERIFY2(isArabicLetter(error.front()) && error.contains(QStringLiteral("lesson.zulvano")), qPrintable(error));
+    if (lines > 0) {
+        QVERIFY2(isArabicLetter(error.front()) && error.contains(QStringLiteral("lesson.zulvano")),
+                 qPrintable(error));
+    }
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("out.png"))), exitCode == 0);
 }
 
