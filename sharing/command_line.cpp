@@ -2,8 +2,10 @@
 
 #include "sharing/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -11,6 +13,7 @@
 #include "sharing/graph_picture.h"
 #include "sharing/lesson_file.h"
 #include "toolkit/error.h"
+#include "toolkit/formula_display.h"
 
 #ifndef ZULVANO_VERSION
 #define ZULVANO_VERSION "0"
@@ -48,12 +51,98 @@ std::optional<QPoint> pairOf(const QString& text) {
     return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
 }
 
-CommandLine usageError(const QString& error) {
+// A usage error, in Arabic and then in English.
+CommandLine usageError(const QString& arabic, const QString& english) {
     CommandLine command;
     command.action = CommandLine::Action::UsageError;
-    command.error = error;
+    command.error = arabic + QStringLiteral(" / ") + english;
     return command;
 }
+
+// A value the user gave that the error repeats, as a terminal may show it.
+QString echoed(const QString& value) {
+    return toolkit::visibleText(value);
+}
+
+CommandLine badValue(const QCommandLineOption& option, const QString& value,
+                     const QString& arabicForm, const QString& englishForm) {
+    const QString name = QStringLiteral("--") + option.names().constFirst();
+    return usageError(
+        QStringLiteral("قيمة غير صالحة للخيار %1: %2 (%3)").arg(name, echoed(value), arabicForm),
+        QStringLiteral("bad %1: %2 (%3)").arg(name, echoed(value), englishForm));
+}
+
+// Qt's parser says what was wrong in English only; its complaints in Arabic as well.
+CommandLine parseError(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        QStringList names;
+        for (const QString& name : unknown) {
+            names << QLatin1Char('\'') + echoed(name) + QLatin1Char('\'');
+        }
+        if (names.size() == 1) {
+            return usageError(QStringLiteral("خيار غير معروف: %1").arg(names.constFirst()),
+                              QStringLiteral("unknown option %1").arg(names.constFirst()));
+        }
+        return usageError(
+            QStringLiteral("خيارات غير معروفة: %1").arg(names.join(QStringLiteral("، "))),
+            QStringLiteral("unknown options %1").arg(names.join(QStringLiteral(", "))));
+    }
+    static const QRegularExpression missingValue(QStringLiteral("^Missing value after '(.*)'\\.$"));
+    static const QRegularExpression unexpectedValue(
+        QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+    const QString text = parser.errorText();
+    if (const QRegularExpressionMatch m = missingValue.match(text); m.hasMatch()) {
+        const QString option = echoed(m.captured(1));
+        return usageError(QStringLiteral("الخيار %1 يحتاج إلى قيمة").arg(option),
+                          QStringLiteral("%1 needs a value").arg(option));
+    }
+    if (const QRegularExpressionMatch m = unexpectedValue.match(text); m.hasMatch()) {
+        const QString option = echoed(m.captured(1));
+        return usageError(QStringLiteral("الخيار %1 لا يأخذ قيمة").arg(option),
+                          QStringLiteral("%1 takes no value").arg(option));
+    }
+    return usageError(QStringLiteral("خيارات خاطئة"), echoed(text));
+}
+
+// A message of the program's own, as it goes to a terminal: the direction marks and isolates
+// that lay it out in a box are dropped (a terminal lays text out by itself, if at all), and
+// anything else that would act unseen is named by its code.
+QString terminalText(const QString& message) {
+    QString text = message;
+    text.removeIf([](QChar c) {
+        return c.unicode() == 0x200E || c.unicode() == 0x200F ||
+               (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+    });
+    return toolkit::visibleText(text);
+}
+
+// Libraries under Qt write to the standard error themselves, past Qt's messages: libpng says
+// "libpng error: Read Error" when a lesson's background picture is damaged, before the
+// lesson reader refuses it in Arabic. While one lives, file descriptor 2 leads nowhere; the
+// program prints nothing of its own meanwhile.
+class LibraryOutputOff {
+public:
+    LibraryOutputOff() {
+        std::fflush(stderr);
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) ::close(nowhere);
+    }
+    ~LibraryOutputOff() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    LibraryOutputOff(const LibraryOutputOff&) = delete;
+    LibraryOutputOff& operator=(const LibraryOutputOff&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 void print(std::FILE* file, const QString& text) {
     std::fputs(text.toUtf8().constData(), file);
@@ -87,6 +176,9 @@ QString helpText() {
         "      --origin X,Y                 نقطة الأصل بالنقاط (الوسط إن لم تُذكر)\n"
         "      --units UX,UY                عدد النقاط في الوحدة (40 إن لم تُذكر)\n"
         "      --mirror  --integer          النظير، والجزء الصحيح\n"
+        "      لا يُكتب الملف الناتج إلا إذا كان ملفاً عادياً أو جديداً؛ والرابط الرمزي\n"
+        "      يُكتب الملف الذي يشير إليه، والرابط الصلب يُستبدل بملف جديد\n"
+        "      (وتبقى أسماؤه الأخرى على المحتوى القديم).\n"
         "  رموز الخروج: 0 تم، 1 صيغة مرفوضة أو ملف تعذر، 2 خيارات خاطئة\n"
         "\n"
         "zulvano: a function plotter\n"
@@ -100,6 +192,9 @@ QString helpText() {
         "      --origin X,Y                 the origin's pixel (default: the middle)\n"
         "      --units UX,UY                pixels per unit (default: 40)\n"
         "      --mirror  --integer          with the mirror image; whole-number part only\n"
+        "      The output is written only if it is a regular file or a new one; a symbolic\n"
+        "      link has the file it points to written, and a hard link is replaced by a new\n"
+        "      file (its other names keep the old content).\n"
         "  exit codes: 0 done, 1 a formula refused or a file failed, 2 bad options\n"
         "  --help, --version, --self-test");
 }
@@ -126,7 +221,22 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     for (const char* name : kQtSwitches) parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
 
-    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    if (!parser.parse(arguments)) return parseError(parser);
+    // An option that takes one value takes it once: the later of two would silently win, and
+    // "--export a.svg --export b.svg" would write only b.svg. --formula adds a curve each
+    // time; a switch given twice is still on.
+    for (const QCommandLineOption* o : {&exportTo, &size, &lesson, &arithmetic, &origin, &units}) {
+        if (parser.values(*o).size() > 1) {
+            const QString name = QStringLiteral("--") + o->names().constFirst();
+            return usageError(QStringLiteral("الخيار %1 مذكور أكثر من مرة").arg(name),
+                              QStringLiteral("%1 is given more than once").arg(name));
+        }
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        return usageError(QStringLiteral("ملف الدرس مذكور أكثر من مرة"),
+                          QStringLiteral("more than one lesson file is given"));
+    }
     CommandLine command;
     if (parser.isSet(help)) {
         command.action = CommandLine::Action::Help;
@@ -138,13 +248,13 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     command.formulas = parser.values(formulaOption);
     command.selfTest = parser.isSet(selfTest);
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1) return usageError(QStringLiteral("more than one file"));
     if (!parser.isSet(exportTo)) {
         // The window: a lesson to open and formulas to draw; the export's options mean nothing.
         for (const QCommandLineOption* o : {&size, &lesson, &arithmetic, &origin, &units, &mirror, &integer}) {
             if (parser.isSet(*o)) {
-                return usageError(QStringLiteral("--%1 needs --export").arg(o->names().constFirst()));
+                const QString name = QStringLiteral("--") + o->names().constFirst();
+                return usageError(QStringLiteral("الخيار %1 لا يعمل إلا مع --export").arg(name),
+                                  QStringLiteral("%1 needs --export").arg(name));
             }
         }
         command.lesson = positional.value(0);
@@ -152,16 +262,27 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
 
     command.action = CommandLine::Action::Export;
-    if (command.selfTest) return usageError(QStringLiteral("--self-test opens the window; not with --export"));
-    if (!positional.isEmpty()) return usageError(QStringLiteral("--export takes no file to open; use --lesson"));
+    if (command.selfTest) {
+        return usageError(QStringLiteral("الخيار --self-test يفتح النافذة فلا يجتمع مع --export"),
+                          QStringLiteral("--self-test opens the window; not with --export"));
+    }
+    if (!positional.isEmpty()) {
+        return usageError(QStringLiteral("الخيار --export لا يفتح ملفاً، والدرس يُعطى بـ --lesson"),
+                          QStringLiteral("--export takes no file to open; use --lesson"));
+    }
     command.exportPath = parser.value(exportTo);
     if (!exportFormatOf(command.exportPath)) {
-        return usageError(QStringLiteral("the output must end in .svg, .pdf or .png"));
+        return usageError(QStringLiteral("يجب أن ينتهي اسم الملف الناتج بـ .svg أو .pdf أو .png"),
+                          QStringLiteral("the output must end in .svg, .pdf or .png"));
     }
     command.lesson = parser.value(lesson);
     if (parser.isSet(size)) {
         const std::optional<QSize> s = sizeOf(parser.value(size));
-        if (!s) return usageError(QStringLiteral("bad --size: ") + parser.value(size));
+        if (!s) {
+            return badValue(size, parser.value(size),
+                            QStringLiteral("WxH، العرض والارتفاع كل منهما من 1 إلى 10000"),
+                            QStringLiteral("WxH, each from 1 to 10000"));
+        }
         command.size = *s;
     }
     if (parser.isSet(arithmetic)) {
@@ -171,30 +292,48 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         } else if (a == QLatin1String("legacy")) {
             command.arithmetic = formula::Arithmetic::Legacy;
         } else {
-            return usageError(QStringLiteral("bad --arithmetic: ") + a);
+            return badValue(arithmetic, a, QStringLiteral("standard أو legacy"),
+                            QStringLiteral("standard or legacy"));
         }
     }
     if (parser.isSet(origin)) {
         command.origin = pairOf(parser.value(origin));
-        if (!command.origin) return usageError(QStringLiteral("bad --origin: ") + parser.value(origin));
+        if (!command.origin) {
+            return badValue(origin, parser.value(origin), QStringLiteral("X,Y عددان صحيحان"),
+                            QStringLiteral("X,Y, two whole numbers"));
+        }
     }
     if (parser.isSet(units)) {
         const std::optional<QPoint> u = pairOf(parser.value(units));
         if (!u || u->x() < kLessonMinimumUnit || u->y() < kLessonMinimumUnit ||
             u->x() > kLessonMaximumUnit || u->y() > kLessonMaximumUnit) {
-            return usageError(QStringLiteral("bad --units: ") + parser.value(units));
+            return badValue(units, parser.value(units),
+                            QStringLiteral("UX,UY، كل منهما من %1 إلى %2")
+                                .arg(kLessonMinimumUnit)
+                                .arg(kLessonMaximumUnit),
+                            QStringLiteral("UX,UY, each from %1 to %2")
+                                .arg(kLessonMinimumUnit)
+                                .arg(kLessonMaximumUnit));
         }
         command.units = QSize(u->x(), u->y());
     }
     command.mirror = parser.isSet(mirror);
     command.integer = parser.isSet(integer);
     if (command.formulas.isEmpty() && command.lesson.isEmpty()) {
-        return usageError(QStringLiteral("--export needs a --formula or a --lesson"));
+        return usageError(QStringLiteral("الخيار --export يحتاج إلى --formula أو --lesson"),
+                          QStringLiteral("--export needs a --formula or a --lesson"));
     }
     return command;
 }
 
 namespace {
+
+// A refused formula's box on the terminal, after the formula as it was typed. The formula
+// may come from a lesson made anywhere: an escape sequence in it must not reach the
+// terminal as one, nor a carriage return overwrite the line, nor a NUL cut it short.
+void printRefusal(std::FILE* err, const QString& formula, const QString& box) {
+    print(err, toolkit::visibleText(formula) + QStringLiteral(": ") + terminalText(box));
+}
 
 // The graph an export command asks for: the lesson's, if any, at the command's size, with
 // the command's options over it and its formulas added. Refused formulas' boxes go to err.
@@ -209,7 +348,15 @@ std::optional<GraphScene> sceneOf(const CommandLine& command, const Palette& pal
     formula::Arithmetic arithmetic = formula::Arithmetic::Standard;
     bool refused = false;
     if (!command.lesson.isEmpty()) {
-        const Lesson lesson = readLessonFile(command.lesson);
+        Lesson lesson;
+        try {
+            const LibraryOutputOff quiet;
+            lesson = readLessonFile(command.lesson);
+        } catch (const toolkit::ToolkitError& error) {
+            // The lesson's error names the lesson: the output is not at fault.
+            print(err, terminalText(error.text()));
+            return std::nullopt;
+        }
         frame.OriginX = static_cast<int>(std::lround(lesson.originX * frame.AreaWidth));
         frame.OriginY = static_cast<int>(std::lround(lesson.originY * frame.AreaHeight));
         frame.UnitX = lesson.unitX;
@@ -228,7 +375,7 @@ std::optional<GraphScene> sceneOf(const CommandLine& command, const Palette& pal
                 scene.curves.back().width = c.width;
             } else {
                 refused = true;
-                for (const QString& box : checked.boxes) print(err, c.formula + QStringLiteral(": ") + box);
+                for (const QString& box : checked.boxes) printRefusal(err, c.formula, box);
             }
         }
     }
@@ -249,7 +396,7 @@ std::optional<GraphScene> sceneOf(const CommandLine& command, const Palette& pal
             scene.curves.push_back(*checked.curve);
         } else {
             refused = true;
-            for (const QString& box : checked.boxes) print(err, typed + QStringLiteral(": ") + box);
+            for (const QString& box : checked.boxes) printRefusal(err, typed, box);
         }
     }
     if (refused) return std::nullopt;
@@ -268,7 +415,7 @@ int runWithoutWindow(const CommandLine& command, const Palette& palette, std::FI
             print(out, versionText());
             return 0;
         case CommandLine::Action::UsageError:
-            print(err, QStringLiteral("zulvano: ") + command.error);
+            print(err, command.error);
             print(err, usageLine());
             return 2;
         case CommandLine::Action::Window:
@@ -280,21 +427,19 @@ int runWithoutWindow(const CommandLine& command, const Palette& palette, std::FI
         const std::optional<GraphScene> scene = sceneOf(command, palette, err);
         if (!scene) return 1;
         const ExportFormat format = *exportFormatOf(command.exportPath);
-        writeExport(command.exportPath, exportBytes(*scene, format, {}));
+        QByteArray bytes;
+        {
+            // Drawing the text asks fontconfig, which may warn on its own too.
+            const LibraryOutputOff quiet;
+            bytes = exportBytes(*scene, format, {});
+        }
+        writeExport(command.exportPath, bytes);
     } catch (const toolkit::ToolkitError& error) {
-        print(err, command.exportPath + QStringLiteral(": ") + error.text());
+        print(err, toolkit::visibleText(command.exportPath) + QStringLiteral(": ") +
+                       terminalText(error.text()));
         return 1;
     }
     return 0;
-}
-
-int runWithoutDisplay(const CommandLine& command, const Palette& palette, int argc, char* argv[]) {
-    if (command.action != CommandLine::Action::Export) {
-        return runWithoutWindow(command, palette, stdout, stderr);
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    return runWithoutWindow(command, palette, stdout, stderr);
 }
 
 }  // namespace sharing

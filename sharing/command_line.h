@@ -25,7 +25,7 @@ struct CommandLine {
         UsageError,  // bad options: the usage is printed and the program ends with 2
     };
     Action action = Action::Window;
-    QString error;  // for UsageError: what was wrong, in English as Qt's parser says it
+    QString error;  // for UsageError: what was wrong, in Arabic, " / ", then in English
 
     QString lesson;        // FILE.zulvano, or --lesson
     QStringList formulas;  // each --formula, as typed
@@ -45,7 +45,10 @@ struct CommandLine {
 };
 
 // Reads the program's arguments (the program's name first). Qt's own options for the
-// window (-platform, -display, -style, ...) are let through for the window to take.
+// window (-platform, -display, -style, ...) are let through for the window to take. An
+// option that takes one value (--export, --size, --lesson, ...) or the lesson file given
+// twice is a usage error; --formula may be given any number of times, and a switch given
+// twice is on.
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // "zulvano 1.2.3".
@@ -60,14 +63,12 @@ using Palette = std::function<QColor(int index)>;
 
 // Does what a command line that needs no display asks and returns the exit code: 0 when
 // it was done, 1 when a formula was refused (its boxes on `err`, no file written) or a
-// lesson or the output file failed, 2 for a usage error. An export needs a
-// QGuiApplication (fonts) made before the call, on any platform.
+// lesson or the output file failed, 2 for a usage error. What it prints of a formula, a file
+// name or a value the user gave shows the characters that would act unseen on a terminal by
+// their codes (toolkit::visibleText). An export needs a QGuiApplication (fonts) made before
+// the call, on any platform: the program makes it on Qt's offscreen platform, so that an
+// export never needs a display.
 int runWithoutWindow(const CommandLine& command, const Palette& palette, std::FILE* out,
                      std::FILE* err);
-
-// The same for the program's own arguments: an export gets a QGuiApplication on Qt's
-// offscreen platform (chosen here, whatever QT_QPA_PLATFORM says), so that it never needs a
-// display; help, the version and a usage error need no application at all.
-int runWithoutDisplay(const CommandLine& command, const Palette& palette, int argc, char* argv[]);
 
 }  // namespace sharing

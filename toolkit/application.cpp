@@ -2,6 +2,9 @@
 
 #include "toolkit/application.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QLibraryInfo>
@@ -12,8 +15,11 @@
 #include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QTranslator>
-#include <dlfcn.h>
+#include <atomic>
+#include <cerrno>
 #include <optional>
+
+#include "toolkit/formula_display.h"
 
 namespace toolkit {
 
@@ -140,6 +146,35 @@ QByteArray commandLineOption(int argc, char* argv[], const char* name) {
     return value;
 }
 
+// Unless told otherwise, Qt tries Wayland first in a Wayland session, then X11.
+bool waylandSession() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+// The X display Qt's X11 platform opens: -display on the command line, else DISPLAY.
+QByteArray xDisplay(int argc, char* argv[]) {
+    QByteArray display = commandLineOption(argc, argv, "display");
+    if (display.isNull()) display = qgetenv("DISPLAY");
+    return display;
+}
+
+// The name of a platform in Qt's list "wayland;xcb", each entry with its options after a colon.
+QByteArray platformName(const QByteArray& entry) {
+    return entry.split(':').constFirst().trimmed();
+}
+
+// A value from the environment or the command line as the line shows it: an escape sequence
+// in DISPLAY must not reach the terminal as one.
+QString shown(const QByteArray& value) {
+    return visibleText(QString::fromLocal8Bit(value));
+}
+
+QString cannotOpen(const QStringList& tried) {
+    return QStringLiteral("لا يمكن فتح الشاشة (%1) / cannot open the display")
+        .arg(tried.join(QLatin1String(", ")));
+}
+
 // Whether the X display opens; nothing when the X library cannot be loaded (Qt's X11
 // platform cannot load then either, and says so itself).
 std::optional<bool> x11DisplayOpens(const QByteArray& name) {
@@ -159,27 +194,95 @@ std::optional<bool> x11DisplayOpens(const QByteArray& name) {
     return opens;
 }
 
+// The line of the PlatformStartGuard that lives, with its line end; null when none does.
+// Qt may log from another thread while the guard comes and goes, hence the atomic.
+std::atomic<const QByteArray*> platformStartLine{nullptr};
+
+void writeToStandardError(const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        data += written;
+        left -= written;
+    }
+}
+
+void dropQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) return;
+    if (const QByteArray* line = platformStartLine.load(std::memory_order_acquire)) {
+        writeToStandardError(*line);
+        // Half made, the application object is no state to run destructors and exit
+        // handlers in.
+        _exit(1);
+    }
+    writeToStandardError(
+        (QStringLiteral("zulvano: ") + visibleText(message) + QLatin1Char('\n')).toUtf8());
+}
+
 }  // namespace
 
 QString displayProblem(int argc, char* argv[]) {
     QByteArray platform = commandLineOption(argc, argv, "platform");
     if (platform.isNull()) platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty()) {
-        // Unless told otherwise, Qt tries Wayland first in a Wayland session.
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-            qgetenv("XDG_SESSION_TYPE") == "wayland") {
-            return {};
-        }
+        if (waylandSession()) return {};
         platform = "xcb";
     }
-    // Platforms are tried in the order "wayland;xcb", each with its options after a colon.
-    if (platform.split(';').first().split(':').first().trimmed() != "xcb") return {};
+    if (platformName(platform.split(';').constFirst()) != "xcb") return {};
 
-    QByteArray display = commandLineOption(argc, argv, "display");
-    if (display.isNull()) display = qgetenv("DISPLAY");
+    const QByteArray display = xDisplay(argc, argv);
     if (!display.isEmpty() && x11DisplayOpens(display).value_or(true)) return {};
-    return QStringLiteral("لا يمكن فتح الشاشة (DISPLAY=%1) / cannot open the display")
-        .arg(QString::fromLocal8Bit(display));
+    return cannotOpen({QStringLiteral("DISPLAY=") + shown(display)});
+}
+
+QString platformProblem(int argc, char* argv[]) {
+    QByteArray platform = commandLineOption(argc, argv, "platform");
+    QString chosenBy = QStringLiteral("-platform ");
+    if (platform.isNull()) {
+        platform = qgetenv("QT_QPA_PLATFORM");
+        chosenBy = QStringLiteral("QT_QPA_PLATFORM=");
+    }
+    bool wayland = false;
+    bool x11 = false;
+    QStringList tried;
+    if (platform.isEmpty()) {
+        wayland = waylandSession();
+        x11 = true;
+    } else {
+        bool other = false;
+        for (const QByteArray& entry : platform.split(';')) {
+            const QByteArray name = platformName(entry);
+            if (name == "xcb") {
+                x11 = true;
+            } else if (name.startsWith("wayland")) {
+                wayland = true;
+            } else {
+                other = true;
+            }
+        }
+        if (other) tried << chosenBy + shown(platform);
+    }
+    if (wayland) tried << QStringLiteral("WAYLAND_DISPLAY=") + shown(qgetenv("WAYLAND_DISPLAY"));
+    if (x11) tried << QStringLiteral("DISPLAY=") + shown(xDisplay(argc, argv));
+    return cannotOpen(tried);
+}
+
+void dropQtMessages() {
+    qunsetenv("QT_FATAL_WARNINGS");
+    qunsetenv("QT_FATAL_CRITICALS");
+    qInstallMessageHandler(dropQtMessage);
+}
+
+PlatformStartGuard::PlatformStartGuard(const QString& line)
+    : line_((line + QLatin1Char('\n')).toUtf8()) {
+    platformStartLine.store(&line_, std::memory_order_release);
+}
+
+PlatformStartGuard::~PlatformStartGuard() {
+    platformStartLine.store(nullptr, std::memory_order_release);
 }
 
 bool setUpArabicApplication(QApplication& app) {
