@@ -210,8 +210,8 @@ std::optional<GraphScene> sceneOf(const CommandLine& command, const Palette& pal
     bool refused = false;
     if (!command.lesson.isEmpty()) {
         const Lesson lesson = readLessonFile(command.lesson);
-        frame.OriginX = static_cast<int>(std::lround(lesson.originX * frame.AreaWidth));
-        frame.OriginY = static_cast<int>(std::lround(lesson.originY * frame.AreaHeight));
+        frame.OriginX = lessonOriginPixel(lesson.originX, frame.AreaWidth);
+        frame.OriginY = lessonOriginPixel(lesson.originY, frame.AreaHeight);
         frame.UnitX = lesson.unitX;
         frame.UnitY = lesson.equalUnits ? lesson.unitX : lesson.unitY;
         frame.EqualUnits = lesson.equalUnits;
