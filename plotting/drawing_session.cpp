@@ -33,6 +33,13 @@ QImage oneToOne(const QImage& picture) {
 
 }  // namespace
 
+QString curvesFullText() {
+    return QStringLiteral(
+               "لا يُرسم أكثر من %1 منحنى معاً: اختر «مسح» قبل الرسم، أو احذف "
+               "منحنى من دليل المنحنيات")
+        .arg(kMaximumCurves);
+}
+
 DrawingSession::DrawingSession(SessionHost& host, const QImage& startPicture)
     : host_(host),
       Countx_(UnitBoxes::kMinimum, UnitBoxes::kInitialMaximum, UnitBoxes::kStep,
@@ -91,6 +98,10 @@ void DrawingSession::start(QSize area, formula::Arithmetic arithmetic) {
 DrawReport DrawingSession::draw(const std::string& typed, bool clear) {
     DrawReport report;
     if (running_) return report;  // one trace at a time
+    if (!clear && curves_.size() >= kMaximumCurves) {
+        report.findings.push_back({{}, curvesFullText()});
+        return report;
+    }
     reporter_.findings.clear();
     {
         const Raised running(running_);

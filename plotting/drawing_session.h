@@ -63,11 +63,18 @@ public:
 struct Finding {
     // An error box of the formula engine, in code page 1256 ("خطأ: " and the message).
     std::string formulaBox;
-    // Or else a file error (the history could not be read or written), ready to show.
+    // Or else a text ready to show: a file error (the history could not be read or written),
+    // or a draw refused because the list of curves is full.
     QString fileError;
 
     friend bool operator==(const Finding&, const Finding&) = default;
 };
+
+// The most curves drawn one over another: a lesson keeps each of them, and a file holding
+// more would be refused when it is opened.
+inline constexpr std::size_t kMaximumCurves = 100;
+// The box of a draw refused because the list holds kMaximumCurves already.
+QString curvesFullText();
 
 // What a draw command did.
 struct DrawReport {
@@ -125,7 +132,8 @@ public:
     // Draws a typed formula (code page 1256, as the edit line holds it). With `clear` the
     // area is cleared with the background colour first and the curve becomes the only one of
     // the list; without, the curve is added to the list. The formula is corrected, shown to
-    // the host, checked; a formula that passes goes into the history and is traced.
+    // the host, checked; a formula that passes goes into the history and is traced. A draw
+    // without `clear` while the list holds kMaximumCurves does nothing but report so.
     DrawReport draw(const std::string& typed, bool clear);
     // The findings a draw command that ended with an error had collected.
     std::vector<Finding> takeFindings();
@@ -292,7 +300,8 @@ public:
     // A lesson was opened: the origin, the units (even past the unit boxes' present maximum)
     // and equal units of `frame`, its two colours, the options, the background (a picture, or
     // else a fill of the background colour) and the list of curves replace the present ones,
-    // and the area is drawn afresh with the frame on it. The area keeps its size.
+    // and the area is drawn afresh with the frame on it. The area keeps its size. Of the
+    // curves, the first kMaximumCurves are kept; the caller tells the user of any left out.
     void openLesson(const GraphFrame& frame, const TraceOptions& options,
                     std::vector<Curve> curves, std::optional<QImage> background);
     // The picture opened as the background, if any: none after a clearing draw, the start

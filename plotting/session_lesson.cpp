@@ -30,6 +30,7 @@ void DrawingSession::openLesson(const GraphFrame& frame, const TraceOptions& opt
     options_.IntegerPartOnly = options.IntegerPartOnly;
     options_.arithmetic = options.arithmetic;
 
+    if (curves.size() > kMaximumCurves) curves.resize(kMaximumCurves);
     curves_ = std::move(curves);
     if (background) {
         QImage picture = *background;

@@ -22,9 +22,9 @@ int zoomedUnit(int unit, double factor, int minimum, int maximum) {
 }  // namespace
 
 // The plane's point under `at` was (at - origin) / unit units from the origin; it is under
-// `at` again at the new unit. Kept within a range no view reaches.
+// `at` again at the new unit.
 int originKeeping(int at, int origin, int unit, int zoomedUnit) {
-    constexpr double kFar = 1 << 24;
+    constexpr double kFar = kFarthestOrigin;
     const double units = static_cast<double>(at - origin) / unit;
     return static_cast<int>(std::lround(std::clamp(at - units * zoomedUnit, -kFar, kFar)));
 }

@@ -11,6 +11,10 @@ namespace plotting {
 // One wheel notch or key press zooms by this factor (in) or its inverse (out).
 inline constexpr double kZoomStep = 1.25;
 
+// The farthest pixel the origin goes to, either way, on either axis: a zoom and an opened
+// lesson keep it within this (a drag keeps it on the drawing area).
+inline constexpr int kFarthestOrigin = 1 << 24;
+
 // Where the origin and the units go when the view is zoomed by factorX and factorY around
 // the pixel `at`: the units are multiplied and rounded, kept within [minimum, maximum] and
 // moved by at least one pixel while the limits allow, and the origin moves so that the
@@ -27,7 +31,7 @@ ZoomedView zoomAround(const GraphFrame& frame, QPoint at, double factorX, double
                       int minimum, int maximum);
 
 // The origin (along one axis) that keeps the plane's point under the pixel `at` there when
-// the unit goes from `unit` to `zoomedUnit` pixels.
+// the unit goes from `unit` to `zoomedUnit` pixels, within kFarthestOrigin.
 int originKeeping(int at, int origin, int unit, int zoomedUnit);
 
 }  // namespace plotting

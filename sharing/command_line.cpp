@@ -43,9 +43,10 @@ std::optional<QSize> sizeOf(const QString& text) {
     return size;
 }
 
-// "X,Y": two whole numbers, signed.
+// "X,Y": two whole numbers, signed, up to eight digits each: enough for the largest unit a lesson holds, and far from the
+// limits of a whole number.
 std::optional<QPoint> pairOf(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^(-?\\d{1,6}),(-?\\d{1,6})$"));
+    static const QRegularExpression pattern(QStringLiteral("^(-?\\d{1,8}),(-?\\d{1,8})$"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch()) return std::nullopt;
     return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
@@ -298,9 +299,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(origin)) {
         command.origin = pairOf(parser.value(origin));
-        if (!command.origin) {
-            return badValue(origin, parser.value(origin), QStringLiteral("X,Y عددان صحيحان"),
-                            QStringLiteral("X,Y, two whole numbers"));
+        const auto reachable = [](int pixel) {
+            return std::abs(pixel) <= plotting::kFarthestOrigin;
+        };
+        if (!command.origin || !reachable(command.origin->x()) || !reachable(command.origin->y())) {
+            const int farthest = plotting::kFarthestOrigin;
+            return badValue(origin, parser.value(origin),
+                            QStringLiteral("X,Y عددان صحيحان، كل منهما من -%1 إلى %1").arg(farthest),
+                            QStringLiteral("X,Y, two whole numbers, each from -%1 to %1").arg(farthest));
         }
     }
     if (parser.isSet(units)) {
@@ -357,8 +363,8 @@ std::optional<GraphScene> sceneOf(const CommandLine& command, const Palette& pal
             print(err, terminalText(error.text()));
             return std::nullopt;
         }
-        frame.OriginX = static_cast<int>(std::lround(lesson.originX * frame.AreaWidth));
-        frame.OriginY = static_cast<int>(std::lround(lesson.originY * frame.AreaHeight));
+        frame.OriginX = lessonOriginPixel(lesson.originX, frame.AreaWidth);
+        frame.OriginY = lessonOriginPixel(lesson.originY, frame.AreaHeight);
         frame.UnitX = lesson.unitX;
         frame.UnitY = lesson.equalUnits ? lesson.unitX : lesson.unitY;
         frame.EqualUnits = lesson.equalUnits;

@@ -4,15 +4,21 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "toolkit/error.h"
 #include "toolkit/file_access.h"
 #include "toolkit/formula_display.h"
+#include "toolkit/messages.h"
+#include "toolkit/picture_file.h"
 #include "toolkit/text_file.h"
 
 namespace sharing {
@@ -24,14 +30,36 @@ struct Refused {
     QString reason;
 };
 
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+// A key of the file as a box shows it: the key may come from the file itself (an aid's
+// name), so what would act unseen is named by its code.
+QString keyText(const QString& key) {
+    return toolkit::isolatedPath(toolkit::visibleText(key));
+}
+
 QString badValueText(const QString& key) {
-    return QStringLiteral("قيمة غير صالحة للمفتاح %1").arg(toolkit::isolatedPath(key));
+    return QStringLiteral("قيمة غير صالحة للمفتاح %1").arg(keyText(key));
+}
+
+// A number in a right-to-left sentence, kept whole with its sign.
+QString numberText(double number) {
+    return toolkit::isolatedPath(QString::number(number, 'g', 12));
+}
+
+QString outOfRangeText(const QString& key, double minimum, double maximum) {
+    return QStringLiteral("قيمة المفتاح %1 خارج حدودها، من %2 إلى %3")
+        .arg(keyText(key), numberText(minimum), numberText(maximum));
+}
+
+QString megabytesText(qint64 bytes) {
+    return QStringLiteral("%1 ميغابايت").arg(bytes / kMegabyte);
 }
 
 QJsonValue member(const QJsonObject& object, const char* key, const QString& path) {
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined()) {
-        throw Refused{QStringLiteral("المفتاح %1 ناقص").arg(toolkit::isolatedPath(path + QLatin1String(key)))};
+        throw Refused{QStringLiteral("المفتاح %1 ناقص").arg(keyText(path + QLatin1String(key)))};
     }
     return value;
 }
@@ -48,24 +76,25 @@ bool boolAt(const QJsonObject& object, const char* key, const QString& path) {
     return value.toBool();
 }
 
-int intAt(const QJsonObject& object, const char* key, const QString& path, int minimum,
-          int maximum) {
+// A finite number; past the limits it is refused with them named.
+double numberAt(const QJsonObject& object, const char* key, const QString& path, double minimum,
+                double maximum) {
     const QJsonValue value = member(object, key, path);
     const double number = value.toDouble(std::nan(""));
-    if (!value.isDouble() || !std::isfinite(number) || number != std::floor(number) ||
-        number < minimum || number > maximum) {
+    if (!value.isDouble() || !std::isfinite(number)) {
         throw Refused{badValueText(path + QLatin1String(key))};
     }
-    return static_cast<int>(number);
-}
-
-double fractionAt(const QJsonObject& object, const char* key, const QString& path) {
-    const QJsonValue value = member(object, key, path);
-    const double number = value.toDouble(std::nan(""));
-    if (!value.isDouble() || !std::isfinite(number) || std::abs(number) > kLessonOriginLimit) {
-        throw Refused{badValueText(path + QLatin1String(key))};
+    if (number < minimum || number > maximum) {
+        throw Refused{outOfRangeText(path + QLatin1String(key), minimum, maximum)};
     }
     return number;
+}
+
+int intAt(const QJsonObject& object, const char* key, const QString& path, int minimum,
+          int maximum) {
+    const double number = numberAt(object, key, path, minimum, maximum);
+    if (number != std::floor(number)) throw Refused{badValueText(path + QLatin1String(key))};
+    return static_cast<int>(number);
 }
 
 QString stringAt(const QJsonObject& object, const char* key, const QString& path) {
@@ -74,19 +103,56 @@ QString stringAt(const QJsonObject& object, const char* key, const QString& path
     return value.toString();
 }
 
+// Whether a picture of this size may be a lesson's background: as large as an opened
+// picture may be.
+bool pictureWithinLimit(const QSize& size) {
+    return qint64(size.width()) * size.height() * 4 <= toolkit::PictureByteLimit;
+}
+
+QString pictureTooLargeText() {
+    return QStringLiteral("الصورة الخلفية أكبر من %1")
+        .arg(megabytesText(toolkit::PictureByteLimit));
+}
+
+// The background's picture: a PNG in base64, decoded no larger than an opened picture.
+QImage backgroundOf(const QJsonValue& value) {
+    const QString bad = badValueText(QStringLiteral("background"));
+    if (!value.isString()) throw Refused{bad};
+    QByteArray png = QByteArray::fromBase64(value.toString().toLatin1(),
+                                            QByteArray::AbortOnBase64DecodingErrors);
+    if (!png.startsWith("\x89PNG\r\n\x1a\n")) throw Refused{bad};
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    // Qt's own limit (128 MB) is below an opened picture's; the exact check is ours.
+    reader.setAllocationLimit(static_cast<int>(toolkit::PictureByteLimit / kMegabyte));
+    const QSize size = reader.size();
+    if (size.isValid() && !pictureWithinLimit(size)) throw Refused{pictureTooLargeText()};
+    const QImage picture = reader.read();
+    if (picture.isNull()) throw Refused{bad};
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
 Lesson lessonOf(const QJsonObject& root) {
     if (root.value(QLatin1String("format")).toString() != QLatin1String(kLessonFormat)) {
         throw Refused{QStringLiteral("ليس ملف درس")};
     }
-    const int version = intAt(root, "version", QString(), 1, std::numeric_limits<int>::max());
+    const QJsonValue versionValue = member(root, "version", QString());
+    const double version = versionValue.toDouble(std::nan(""));
+    if (!versionValue.isDouble() || !std::isfinite(version) || version != std::floor(version) ||
+        version < 1 || version > std::numeric_limits<int>::max()) {
+        throw Refused{badValueText(QStringLiteral("version"))};
+    }
     if (version > kLessonVersion) {
-        throw Refused{QStringLiteral("الدرس محفوظ بنسخة أحدث من البرنامج (الإصدار %1)").arg(version)};
+        throw Refused{QStringLiteral("الدرس محفوظ بنسخة أحدث من البرنامج (الإصدار %1)")
+                          .arg(static_cast<int>(version))};
     }
     Lesson lesson;
     const QJsonObject frame = objectAt(root, "frame", QString());
     const QString f = QStringLiteral("frame.");
-    lesson.originX = fractionAt(frame, "originX", f);
-    lesson.originY = fractionAt(frame, "originY", f);
+    lesson.originX = numberAt(frame, "originX", f, -kLessonOriginLimit, kLessonOriginLimit);
+    lesson.originY = numberAt(frame, "originY", f, -kLessonOriginLimit, kLessonOriginLimit);
     lesson.unitX = intAt(frame, "unitX", f, kLessonMinimumUnit, kLessonMaximumUnit);
     lesson.unitY = intAt(frame, "unitY", f, kLessonMinimumUnit, kLessonMaximumUnit);
     lesson.equalUnits = boolAt(frame, "equalUnits", f);
@@ -118,8 +184,9 @@ Lesson lessonOf(const QJsonObject& root) {
     lesson.backColor = intAt(colors, "back", QStringLiteral("colors."), 0, 15);
 
     const QJsonValue curves = member(root, "curves", QString());
-    if (!curves.isArray() || curves.toArray().size() > kLessonMaximumCurves) {
-        throw Refused{badValueText(QStringLiteral("curves"))};
+    if (!curves.isArray()) throw Refused{badValueText(QStringLiteral("curves"))};
+    if (curves.toArray().size() > kLessonMaximumCurves) {
+        throw Refused{QStringLiteral("في الدرس أكثر من %1 منحنى").arg(kLessonMaximumCurves)};
     }
     for (const QJsonValue& item : curves.toArray()) {
         const QString c = QStringLiteral("curves[%1].").arg(lesson.curves.size());
@@ -128,7 +195,9 @@ Lesson lessonOf(const QJsonObject& root) {
         LessonCurve read;
         read.formula = stringAt(curve, "formula", c);
         if (read.formula.size() > kLessonMaximumFormulaLength) {
-            throw Refused{badValueText(c + QLatin1String("formula"))};
+            throw Refused{QStringLiteral("الصيغة %1 أطول من %2 حرف")
+                              .arg(keyText(c + QLatin1String("formula")))
+                              .arg(kLessonMaximumFormulaLength)};
         }
         read.color = intAt(curve, "color", c, 0, 15);
         read.mirror = boolAt(curve, "mirror", c);
@@ -139,21 +208,71 @@ Lesson lessonOf(const QJsonObject& root) {
     }
 
     if (root.contains(QLatin1String("background"))) {
-        const QJsonValue value = root.value(QLatin1String("background"));
-        const QByteArray png = QByteArray::fromBase64(value.toString().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-        QImage picture;
-        if (!value.isString() || !png.startsWith("\x89PNG\r\n\x1a\n") ||
-            !picture.loadFromData(png, "PNG") || picture.isNull()) {
-            throw Refused{badValueText(QStringLiteral("background"))};
-        }
-        lesson.background = picture.convertToFormat(QImage::Format_RGB32);
+        lesson.background = backgroundOf(root.value(QLatin1String("background")));
     }
     return lesson;
 }
 
+QString fileNameText(const QString& path) {
+    return toolkit::isolatedPath(toolkit::visibleText(QFileInfo(path).fileName()));
+}
+
 QString lessonError(const QString& path, const QString& reason) {
-    return QStringLiteral("لا يمكن فتح الدرس %1: %2").arg(toolkit::isolatedPath(QFileInfo(path).fileName()), reason);
+    return QStringLiteral("لا يمكن فتح الدرس %1: %2").arg(fileNameText(path), reason);
+}
+
+QString tooLargeText() {
+    return QStringLiteral("الملف أكبر من %1").arg(megabytesText(kLessonByteLimit));
+}
+
+// Everything of the lesson but its background.
+QJsonObject lessonObject(const Lesson& lesson) {
+    QJsonObject aids;
+    for (const auto& [name, shown] : lesson.aids) aids.insert(name, shown);
+    QJsonArray curves;
+    for (const LessonCurve& curve : lesson.curves) {
+        curves.append(QJsonObject{{QStringLiteral("formula"), curve.formula},
+                                  {QStringLiteral("color"), curve.color},
+                                  {QStringLiteral("mirror"), curve.mirror},
+                                  {QStringLiteral("whole"), curve.whole},
+                                  {QStringLiteral("visible"), curve.visible},
+                                  {QStringLiteral("width"), curve.width}});
+    }
+    return QJsonObject{
+        {QStringLiteral("format"), QLatin1String(kLessonFormat)},
+        {QStringLiteral("version"), kLessonVersion},
+        {QStringLiteral("frame"), QJsonObject{{QStringLiteral("originX"), lesson.originX},
+                                              {QStringLiteral("originY"), lesson.originY},
+                                              {QStringLiteral("unitX"), lesson.unitX},
+                                              {QStringLiteral("unitY"), lesson.unitY},
+                                              {QStringLiteral("equalUnits"), lesson.equalUnits}}},
+        {QStringLiteral("options"),
+         QJsonObject{{QStringLiteral("clear"), lesson.clear},
+                     {QStringLiteral("mirror"), lesson.mirror},
+                     {QStringLiteral("whole"), lesson.whole},
+                     {QStringLiteral("speed"), lesson.speed},
+                     {QStringLiteral("arithmetic"), lesson.arithmetic == formula::Arithmetic::Legacy
+                                                        ? QStringLiteral("legacy")
+                                                        : QStringLiteral("standard")},
+                     {QStringLiteral("aids"), aids}}},
+        {QStringLiteral("colors"), QJsonObject{{QStringLiteral("line"), lesson.lineColor},
+                                               {QStringLiteral("back"), lesson.backColor}}},
+        {QStringLiteral("curves"), curves},
+    };
+}
+
+// The picture as a PNG in base64; empty when it cannot be encoded.
+QString backgroundText(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture)) return QString();
+    return QString::fromLatin1(png.toBase64());
+}
+
+QByteArray documentBytes(const QJsonObject& root) {
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 }  // namespace
@@ -172,46 +291,49 @@ LessonReading readLesson(const QByteArray& bytes) {
 }
 
 QByteArray lessonBytes(const Lesson& lesson) {
-    QJsonObject aids;
-    for (const auto& [name, shown] : lesson.aids) aids.insert(name, shown);
-    QJsonArray curves;
-    for (const LessonCurve& curve : lesson.curves) {
-        curves.append(QJsonObject{{QStringLiteral("formula"), curve.formula},
-                                  {QStringLiteral("color"), curve.color},
-                                  {QStringLiteral("mirror"), curve.mirror},
-                                  {QStringLiteral("whole"), curve.whole},
-                                  {QStringLiteral("visible"), curve.visible},
-                                  {QStringLiteral("width"), curve.width}});
-    }
-    QJsonObject root{
-        {QStringLiteral("format"), QLatin1String(kLessonFormat)},
-        {QStringLiteral("version"), kLessonVersion},
-        {QStringLiteral("frame"), QJsonObject{{QStringLiteral("originX"), lesson.originX},
-                                              {QStringLiteral("originY"), lesson.originY},
-                                              {QStringLiteral("unitX"), lesson.unitX},
-                                              {QStringLiteral("unitY"), lesson.unitY},
-                                              {QStringLiteral("equalUnits"), lesson.equalUnits}}},
-        {QStringLiteral("options"),
-         QJsonObject{{QStringLiteral("clear"), lesson.clear},
-                     {QStringLiteral("mirror"), lesson.mirror},
-                     {QStringLiteral("whole"), lesson.whole},
-                     {QStringLiteral("speed"), lesson.speed},
-                     {QStringLiteral("arithmetic"),
-                      lesson.arithmetic == formula::Arithmetic::Legacy ? QStringLiteral("legacy")
-                                                                       : QStringLiteral("standard")},
-                     {QStringLiteral("aids"), aids}}},
-        {QStringLiteral("colors"), QJsonObject{{QStringLiteral("line"), lesson.lineColor},
-                                               {QStringLiteral("back"), lesson.backColor}}},
-        {QStringLiteral("curves"), curves},
-    };
+    QJsonObject root = lessonObject(lesson);
     if (lesson.background && !lesson.background->isNull()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        lesson.background->save(&buffer, "PNG");
-        root.insert(QStringLiteral("background"), QString::fromLatin1(png.toBase64()));
+        root.insert(QStringLiteral("background"), backgroundText(*lesson.background));
     }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return documentBytes(root);
+}
+
+int lessonOriginPixel(double fraction, int areaSize) {
+    constexpr double kFar = plotting::kFarthestOrigin;
+    const double pixel = std::isfinite(fraction) ? fraction * areaSize : 0.0;
+    return static_cast<int>(std::lround(std::clamp(pixel, -kFar, kFar)));
+}
+
+LessonFileBytes lessonFileBytes(const Lesson& lesson) {
+    LessonFileBytes file;
+    QJsonObject root = lessonObject(lesson);
+    // The reader's own checks of every value, on the lesson without its background (decoding
+    // the picture again would cost as much as encoding it; its size is checked instead).
+    const LessonReading reading = readLesson(documentBytes(root));
+    if (!reading.lesson) {
+        file.refusal = reading.refusal;
+        return file;
+    }
+    if (lesson.background && !lesson.background->isNull()) {
+        if (!pictureWithinLimit(lesson.background->size())) {
+            file.refusal = pictureTooLargeText();
+            return file;
+        }
+        const QString png = backgroundText(*lesson.background);
+        if (png.isEmpty()) {
+            file.refusal = toolkit::messages::pictureNotEncoded();
+            return file;
+        }
+        root.insert(QStringLiteral("background"), png);
+    }
+    QByteArray bytes = documentBytes(root);
+    if (bytes.size() > kLessonByteLimit) {
+        file.tooLarge = true;
+        file.refusal = tooLargeText();
+        return file;
+    }
+    file.bytes = std::move(bytes);
+    return file;
 }
 
 Lesson readLessonFile(const QString& path) {
@@ -225,7 +347,7 @@ Lesson readLessonFile(const QString& path) {
         throw toolkit::ToolkitError(lessonError(path, toolkit::fileErrorText(file->systemError())));
     }
     if (file->size() > kLessonByteLimit) {
-        throw toolkit::ToolkitError(lessonError(path, QStringLiteral("الملف أكبر من الحد")));
+        throw toolkit::ToolkitError(lessonError(path, tooLargeText()));
     }
     QByteArray bytes;
     char chunk[65536];
@@ -237,7 +359,7 @@ Lesson readLessonFile(const QString& path) {
         if (read == 0) break;
         bytes.append(chunk, read);
         if (bytes.size() > kLessonByteLimit) {
-            throw toolkit::ToolkitError(lessonError(path, QStringLiteral("الملف أكبر من الحد")));
+            throw toolkit::ToolkitError(lessonError(path, tooLargeText()));
         }
     }
     LessonReading reading = readLesson(bytes);
@@ -245,11 +367,19 @@ Lesson readLessonFile(const QString& path) {
     return std::move(*reading.lesson);
 }
 
-void writeLessonFile(const QString& path, const Lesson& lesson) {
-    const QByteArray bytes = lessonBytes(lesson);
+void writeLessonFile(const QString& path, const LessonFileBytes& file) {
+    if (!file.refusal.isEmpty()) {
+        throw toolkit::ToolkitError(
+            QStringLiteral("لا يمكن حفظ الدرس %1: %2").arg(fileNameText(path), file.refusal));
+    }
     toolkit::TextWriter writer(path);
-    writer.writeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    writer.writeBytes(
+        std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
     writer.close();
+}
+
+void writeLessonFile(const QString& path, const Lesson& lesson) {
+    writeLessonFile(path, lessonFileBytes(lesson));
 }
 
 }  // namespace sharing

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plotting/drawing_session.h"
 #include "sharing/checked_curve.h"
 #include "sharing/graph_picture.h"
 #include "sharing/lesson_file.h"
@@ -29,6 +30,9 @@
 namespace window {
 
 namespace {
+
+// A lesson holds every curve a drawing can.
+static_assert(static_cast<std::size_t>(sharing::kLessonMaximumCurves) == plotting::kMaximumCurves);
 
 constexpr int kRecentLessons = 5;
 constexpr char kRecentLessonsKey[] = "recentLessons";
@@ -233,7 +237,21 @@ void TFuncForm::saveLesson() {
              toolkit::MessageIcon::Question, toolkit::MessageButtons::OkCancel});
         if (keep == toolkit::DialogResult::Ok) lesson.background = session_->backgroundPicture();
     }
-    sharing::writeLessonFile(path, lesson);
+    // Nothing is written that would not open again. A background can make the file larger
+    // than a lesson may be: the lesson can still be kept without it.
+    sharing::LessonFileBytes file = sharing::lessonFileBytes(lesson);
+    if (file.tooLarge && lesson.background) {
+        const toolkit::DialogResult without = dialogs_.showMessage(
+            {QStringLiteral("حفظ الدرس"),
+             QStringLiteral("الدرس مع الصورة الخلفية أكبر من %1 ميغابايت، وهو أكبر ملف درس "
+                            "يُفتح. هل يُحفظ الدرس دون الصورة الخلفية؟")
+                 .arg(sharing::kLessonByteLimit / (1024 * 1024)),
+             toolkit::MessageIcon::Question, toolkit::MessageButtons::OkCancel});
+        if (without != toolkit::DialogResult::Ok) return;
+        lesson.background.reset();
+        file = sharing::lessonFileBytes(lesson);
+    }
+    sharing::writeLessonFile(path, file);
     rememberLesson(path);
 }
 
@@ -263,8 +281,8 @@ void TFuncForm::openLesson(const QString& given) {
             curves.push_back(*checked.curve);
             curves.back().width = c.width;
         } else {
-            refused << toolkit::displayFormula(c.formula) + QStringLiteral(" — ") +
-                           checked.boxes.join(QStringLiteral("، "));
+            refused << toolkit::displayFormula(toolkit::visibleText(c.formula)) +
+                           QStringLiteral(" — ") + checked.boxes.join(QStringLiteral("، "));
         }
     }
     applyLesson(lesson, std::move(curves));
@@ -280,8 +298,8 @@ void TFuncForm::applyLesson(const sharing::Lesson& lesson, std::vector<plotting:
     fitWindowSurface();
     flags_.FirstResize = false;
     plotting::GraphFrame frame = session_->frame();
-    frame.OriginX = static_cast<int>(std::lround(lesson.originX * frame.AreaWidth));
-    frame.OriginY = static_cast<int>(std::lround(lesson.originY * frame.AreaHeight));
+    frame.OriginX = sharing::lessonOriginPixel(lesson.originX, frame.AreaWidth);
+    frame.OriginY = sharing::lessonOriginPixel(lesson.originY, frame.AreaHeight);
     frame.UnitX = lesson.unitX;
     frame.UnitY = lesson.equalUnits ? lesson.unitX : lesson.unitY;
     frame.EqualUnits = lesson.equalUnits;
@@ -325,18 +343,27 @@ void TFuncForm::startWith(const QString& lesson, const QStringList& formulas) {
             std::vector<plotting::Curve> curves =
                 lesson.isEmpty() ? std::vector<plotting::Curve>() : session_->curves();
             QStringList refused;
+            QStringList leftOut;
             for (const QString& typed : formulas) {
                 const sharing::CheckedCurve checked = sharing::checkCurve(
                     typed, session_->options().arithmetic, session_->frame().LineColor,
                     session_->options().DrawCounterpart, session_->options().IntegerPartOnly);
-                if (checked.curve) {
+                if (!checked.curve) {
+                    refused << checked.boxes;
+                } else if (curves.size() < plotting::kMaximumCurves) {
                     curves.push_back(*checked.curve);
                 } else {
-                    refused << checked.boxes;
+                    leftOut << toolkit::displayFormula(toolkit::visibleText(typed));
                 }
             }
             applyLesson(viewOf(*session_), std::move(curves));
             for (const QString& box : refused) toolkit::showErrorMessage(dialogs_, box);
+            if (!leftOut.isEmpty()) {
+                toolkit::showErrorMessage(
+                    dialogs_, QStringLiteral("لم تُرسم هذه الصيغ، فلا يُرسم أكثر من %1 منحنى معاً:\n")
+                                      .arg(plotting::kMaximumCurves) +
+                                  leftOut.join(QLatin1Char('\n')));
+            }
         });
     });
 }
