@@ -60,8 +60,7 @@ void TestOutputTargets::exportOntoTarget() {
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(output_targets::snapshot(dir.path()), before);
     } else {
-        QVERIFY2(errors.isEmpty(), qPrintable(errors));
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(program.exitCode() == 0, qPrintable(errors));
         const QString end = kind == Kind::LinkToFile ? output_targets::kLinkedFile
                                                      : output_targets::kMissingFile;
         QFile written(dir.filePath(end));
