@@ -218,8 +218,9 @@ messages::NodeKind nodeKind(mode_t mode) {
 }
 
 // A file replaced by a new one: written to a temporary file of its own beside it, synced,
-// and renamed over it. Only a regular file is replaced, and only nothing is replaced by a
-// new file: a pipe, a device, a socket or a folder is never opened, written or replaced.
+// and renamed over it. Only a regular file is replaced, and a new file is made only where
+// nothing stands: a pipe, a device, a socket or a folder is never opened, written or
+// replaced.
 //
 // One of the program's own files is never reached through a link: a link standing at its
 // name is refused like a pipe. A file the user names is reached through its links, and the
