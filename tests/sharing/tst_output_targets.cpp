@@ -32,7 +32,8 @@ void TestOutputTargets::exportOntoTarget_data() {
 void TestOutputTargets::exportOntoTarget() {
     QFETCH(Kind, kind);
     QTemporaryDir dir;
-    const output_targets::Made made = output_targets::make(kind, dir.path(), QStringLiteral("out.svg"));
+    const output_targets::Made made =
+        output_targets::make(kind, dir.path(), QStringLiteral("out.svg"));
     if (!made.skipped.isEmpty()) QSKIP(qPrintable(made.skipped));
     // The name as the user types it, from the folder the program runs in.
     const QString typed = QDir(dir.path()).relativeFilePath(made.path);
@@ -45,8 +46,9 @@ void TestOutputTargets::exportOntoTarget() {
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(dir.path());
-    program.start(QStringLiteral(ZULVANO_PROGRAM),
-                  {QStringLiteral("--export"), typed, QStringLiteral("--formula"), QStringLiteral("س")});
+    program.start(
+        QStringLiteral(ZULVANO_PROGRAM),
+        {QStringLiteral("--export"), typed, QStringLiteral("--formula"), QStringLiteral("س")});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     const QString errors = QString::fromUtf8(program.readAllStandardError());
@@ -61,13 +63,14 @@ void TestOutputTargets::exportOntoTarget() {
         QCOMPARE(output_targets::snapshot(dir.path()), before);
     } else {
         QVERIFY2(program.exitCode() == 0, qPrintable(errors));
-        const QString end = kind == Kind::LinkToFile ? output_targets::kLinkedFile
-                                                     : output_targets::kMissingFile;
+        const QString end =
+            kind == Kind::LinkToFile ? output_targets::kLinkedFile : output_targets::kMissingFile;
         QFile written(dir.filePath(end));
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray svg = written.readAll();
         QVERIFY(svg.contains("<svg"));
-        QCOMPARE(output_targets::snapshot(dir.path()), output_targets::writtenThrough(before, end, svg));
+        QCOMPARE(output_targets::snapshot(dir.path()),
+                 output_targets::writtenThrough(before, end, svg));
     }
 }
 

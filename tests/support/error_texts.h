@@ -18,8 +18,7 @@ inline const QString kSizeLimit = QStringLiteral("الملف أكبر من ال�
 inline const QString kReadOnlyDisk = QStringLiteral("القرص للقراءة فقط، ولا يُكتب عليه");
 inline const QString kReadOnlyFile = QStringLiteral("الملف للقراءة فقط");
 inline const QString kDiskIoError = QStringLiteral("خطأ في القرص أثناء القراءة أو الكتابة");
-inline const QString kLinkLoop =
-    QStringLiteral("روابط رمزية كثيرة متتالية، أو روابط تدور في حلقة");
+inline const QString kLinkLoop = QStringLiteral("روابط رمزية كثيرة متتالية، أو روابط تدور في حلقة");
 inline const QString kInvalidNumber = QStringLiteral("قيمة رقمية غير صالحة في الملف");
 inline const QString kNotRegularFile = QStringLiteral("ليس ملفا عاديا");
 inline const QString kPrintingCouldNotStart = QStringLiteral("تعذر بدء الطباعة");

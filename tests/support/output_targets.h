@@ -19,6 +19,12 @@
 //     ... write made.path ...
 //     if (output_targets::refused(kind)) QCOMPARE(output_targets::snapshot(dir.path()), before);
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -28,11 +34,6 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "tests/support/error_texts.h"
 
@@ -61,15 +62,23 @@ inline bool refused(Kind kind) {
 inline QString whatStandsThere(Kind kind) {
     using namespace error_texts;
     switch (kind) {
-        case Kind::Pipe: return kIsPipe;
-        case Kind::Device: return kIsDevice;
-        case Kind::Socket: return kIsSocket;
-        case Kind::Folder: return kIsFolder;
-        case Kind::LinkToPipe: return kLinkToPipe;
+        case Kind::Pipe:
+            return kIsPipe;
+        case Kind::Device:
+            return kIsDevice;
+        case Kind::Socket:
+            return kIsSocket;
+        case Kind::Folder:
+            return kIsFolder;
+        case Kind::LinkToPipe:
+            return kLinkToPipe;
         case Kind::LinkToDevice:
-        case Kind::LinksToDevice: return kLinkToDevice;
-        case Kind::LinkToFolder: return kLinkToFolder;
-        default: return QString();
+        case Kind::LinksToDevice:
+            return kLinkToDevice;
+        case Kind::LinkToFolder:
+            return kLinkToFolder;
+        default:
+            return QString();
     }
 }
 
@@ -139,13 +148,15 @@ inline bool makeNode(const QString& folder, const QString& name, Kind kind, QStr
             break;
     }
     if (why.isEmpty()) {
-        why = QStringLiteral("could not make the node: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        why = QStringLiteral("could not make the node: %1")
+                  .arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
     return false;
 }
 
 inline bool link(const QString& folder, const QString& pointsAt, const QString& name) {
-    return ::symlink(QFile::encodeName(pointsAt).constData(), encoded(folder, name).constData()) == 0;
+    return ::symlink(QFile::encodeName(pointsAt).constData(), encoded(folder, name).constData()) ==
+           0;
 }
 
 }  // namespace detail
@@ -206,9 +217,8 @@ inline Made make(Kind kind, const QString& folder, const QString& name) {
 // link replaced or redirected, or a temporary file left behind all change it.
 inline QStringList snapshot(const QString& folder) {
     QStringList entries;
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         const QByteArray path = detail::encoded(folder, name);
         struct stat status {};
@@ -228,8 +238,9 @@ inline QStringList snapshot(const QString& folder) {
         } else if (S_ISDIR(status.st_mode)) {
             const QDir inside(QFile::decodeName(path));
             entry += QStringLiteral("folder of %1 entries")
-                         .arg(inside.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot)
+                         .arg(inside
+                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot)
                                   .size());
         } else if (S_ISLNK(status.st_mode)) {
             char text[4096];

@@ -5,14 +5,15 @@
 // a pipe, a device, a socket or a folder, named directly or through links, is refused
 // without being opened and stays as it was; every error names the file and says why.
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <optional>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/support/error_texts.h"
 #include "tests/support/output_targets.h"
@@ -89,16 +90,18 @@ void TestChosenFiles::outputTargets_data() {
 void TestChosenFiles::outputTargets() {
     QFETCH(Kind, kind);
     QTemporaryDir dir;
-    const output_targets::Made made = output_targets::make(kind, dir.path(), QStringLiteral("out.svg"));
+    const output_targets::Made made =
+        output_targets::make(kind, dir.path(), QStringLiteral("out.svg"));
     if (!made.skipped.isEmpty()) QSKIP(qPrintable(made.skipped));
     const QStringList before = output_targets::snapshot(dir.path());
 
     const std::optional<QString> error = raised([&] { writeChosen(made.path); });
 
     if (output_targets::refused(kind)) {
-        QCOMPARE(error, std::optional<QString>(QStringLiteral("refused: ") +
-                                               error_texts::refusedToWrite(
-                                                   made.path, output_targets::whatStandsThere(kind))));
+        QCOMPARE(error,
+                 std::optional<QString>(QStringLiteral("refused: ") +
+                                        error_texts::refusedToWrite(
+                                            made.path, output_targets::whatStandsThere(kind))));
         QCOMPARE(output_targets::snapshot(dir.path()), before);
     } else if (kind == Kind::MissingFolder) {
         QCOMPARE(error, std::optional<QString>(
@@ -106,8 +109,8 @@ void TestChosenFiles::outputTargets() {
         QCOMPARE(output_targets::snapshot(dir.path()), before);
     } else {
         QCOMPARE(error, std::nullopt);
-        const QString end = kind == Kind::LinkToFile ? output_targets::kLinkedFile
-                                                     : output_targets::kMissingFile;
+        const QString end =
+            kind == Kind::LinkToFile ? output_targets::kLinkedFile : output_targets::kMissingFile;
         QCOMPARE(output_targets::snapshot(dir.path()),
                  output_targets::writtenThrough(before, end, kNewContent));
         QCOMPARE(contentOf(made.path), kNewContent);
@@ -125,8 +128,9 @@ void TestChosenFiles::nodeArrivingBeforeCommitIsRefused() {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         writer.close();
     });
-    QCOMPARE(error, std::optional<QString>(QStringLiteral("refused: ") +
-                                           error_texts::refusedToWrite(path, error_texts::kIsPipe)));
+    QCOMPARE(error,
+             std::optional<QString>(QStringLiteral("refused: ") +
+                                    error_texts::refusedToWrite(path, error_texts::kIsPipe)));
     QCOMPARE(output_targets::snapshot(dir.path()), QStringList{"late.csv: pipe"});
 }
 

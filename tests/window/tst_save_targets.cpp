@@ -130,8 +130,8 @@ void TestSaveTargets::saveOntoTarget() {
         QCOMPARE(output_targets::snapshot(dir.path()), before);
     } else {
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
-        const QString end = kind == Kind::LinkToFile ? output_targets::kLinkedFile
-                                                     : output_targets::kMissingFile;
+        const QString end =
+            kind == Kind::LinkToFile ? output_targets::kLinkedFile : output_targets::kMissingFile;
         QFile written(dir.filePath(end));
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray content = written.readAll();
