@@ -158,11 +158,11 @@ private:
 
 // What a path names at the end of its symbolic links, looked at without opening anything.
 struct LinkEnd {
-    QByteArray path;        // the name at the end of the links (the path itself without one)
+    QByteArray path;  // the name at the end of the links (the path itself without one)
     PathKind kind = PathKind::Missing;
     struct stat status {};  // when kind is RegularFile or NotRegularFile
     bool throughLink = false;
-    int error = 0;          // why the end could not be found (ELOOP, EACCES, ...), else 0
+    int error = 0;  // why the end could not be found (ELOOP, EACCES, ...), else 0
 };
 
 // The folder part of a path, with its closing slash ("a/b/" of "a/b/c"; empty for "c").
@@ -192,7 +192,8 @@ LinkEnd followLinks(const QByteArray& path) {
         QByteArray text(qMax<qsizetype>(end.status.st_size, 255) + 1, '\0');
         ssize_t length = 0;
         for (;;) {
-            length = ::readlink(end.path.constData(), text.data(), static_cast<size_t>(text.size()));
+            length =
+                ::readlink(end.path.constData(), text.data(), static_cast<size_t>(text.size()));
             if (length < 0 || length < text.size()) break;
             text.resize(text.size() * 2);  // the link changed meanwhile and grew
         }
@@ -351,8 +352,8 @@ private:
     // The rename is a change of the folder: on the disk with it, where the system allows.
     void syncFolder() const {
         const QByteArray folder = folderOf(target_);
-        const int fd = ::open(folder.isEmpty() ? "." : folder.constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd =
+            ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return;
         ::fsync(fd);
         ::close(fd);

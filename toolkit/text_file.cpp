@@ -225,9 +225,11 @@ void TextWriter::fail() {
     // A file the user named: the error names it, and says what stands there or why it could
     // not be written.
     if (refused) {
-        throw FileRefused(FileRefused::Reason::NotRegularFile, messages::fileRefused(path_, reason));
+        throw FileRefused(FileRefused::Reason::NotRegularFile,
+                          messages::fileRefused(path_, reason));
     }
-    throw ToolkitError(messages::fileNotWritten(path_, errorNumber ? fileErrorText(errorNumber) : reason));
+    throw ToolkitError(
+        messages::fileNotWritten(path_, errorNumber ? fileErrorText(errorNumber) : reason));
 }
 
 }  // namespace toolkit

@@ -99,15 +99,14 @@ private slots:
 private:
     // Writes through the writer, with or without an old file in the way; checks every
     // failure point. The error of a file the user named (chosen) names the file.
-    void checkWriter(const char* what, const QString& name, const QByteArray& expected,
-                     bool chosen, const std::function<void(const QString&)>& write);
+    void checkWriter(const char* what, const QString& name, const QByteArray& expected, bool chosen,
+                     const std::function<void(const QString&)>& write);
 
     FaultyFileAccess faults_;
 };
 
-void TestFileFaults::checkWriter(const char* what, const QString& name,
-                                 const QByteArray& expected, bool chosen,
-                                 const std::function<void(const QString&)>& write) {
+void TestFileFaults::checkWriter(const char* what, const QString& name, const QByteArray& expected,
+                                 bool chosen, const std::function<void(const QString&)>& write) {
     QFETCH(FaultyFileAccess::Persistence, persistence);
     QFETCH(bool, oldFile);
 

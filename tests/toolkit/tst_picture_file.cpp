@@ -413,11 +413,10 @@ void TestPictureFile::saveFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("folder where the file should be") << "functry.bmp"
-                                                     << error_texts::refusedToWrite(
-                                                            "%1", error_texts::kIsFolder);
-    QTest::newRow("missing folder") << "no/such/folder/functry.bmp"
-                                    << error_texts::cannotWrite("%1", error_texts::kNoSuchFile);
+    QTest::newRow("folder where the file should be")
+        << "functry.bmp" << error_texts::refusedToWrite("%1", error_texts::kIsFolder);
+    QTest::newRow("missing folder")
+        << "no/such/folder/functry.bmp" << error_texts::cannotWrite("%1", error_texts::kNoSuchFile);
 }
 
 void TestPictureFile::saveFailures() {

@@ -174,7 +174,8 @@ void TestTextFile::writerWithDirectoryInTheWay() {
     } catch (const ToolkitError& error) {
         failure = error.text();
     }
-    QCOMPARE(failure, std::optional<QString>(error_texts::refusedToWrite(path, error_texts::kIsFolder)));
+    QCOMPARE(failure,
+             std::optional<QString>(error_texts::refusedToWrite(path, error_texts::kIsFolder)));
     QVERIFY(QFileInfo(path).isDir());
     // No temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
@@ -191,7 +192,8 @@ void TestTextFile::writerInMissingFolder() {
     } catch (const ToolkitError& error) {
         failure = error.text();
     }
-    QCOMPARE(failure, std::optional<QString>(error_texts::cannotWrite(path, error_texts::kNoSuchFile)));
+    QCOMPARE(failure,
+             std::optional<QString>(error_texts::cannotWrite(path, error_texts::kNoSuchFile)));
     QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -228,8 +230,8 @@ void TestTextFile::systemErrorsInArabic_data() {
     QTest::newRow("too many files open") << EMFILE << QStringLiteral("الملفات المفتوحة كثيرة جدا");
     QTest::newRow("fault of the disk") << EIO << kDiskIoError;
     QTest::newRow("links in a circle") << ELOOP << kLinkLoop;
-    QTest::newRow("anything else") << ENXIO
-        << QStringLiteral("خطأ غير متوقع في قراءة الملف أو كتابته (\u2066ENXIO\u2069)");
+    QTest::newRow("anything else")
+        << ENXIO << QStringLiteral("خطأ غير متوقع في قراءة الملف أو كتابته (\u2066ENXIO\u2069)");
 }
 
 void TestTextFile::systemErrorsInArabic() {
