@@ -16,6 +16,20 @@
 
 using output_targets::Kind;
 
+namespace {
+
+// The text without the direction marks and isolates that lay a message out in a box: a
+// terminal may be given the message with or without them.
+QString withoutMarks(QString text) {
+    text.removeIf([](QChar c) {
+        return c.unicode() == 0x200E || c.unicode() == 0x200F ||
+               (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+    });
+    return text;
+}
+
+}  // namespace
+
 class TestOutputTargets : public QObject {
     Q_OBJECT
 
@@ -58,7 +72,7 @@ void TestOutputTargets::exportOntoTarget() {
             kind == Kind::MissingFolder
                 ? error_texts::cannotWrite(typed, error_texts::kNoSuchFile)
                 : error_texts::refusedToWrite(typed, output_targets::whatStandsThere(kind));
-        QVERIFY2(errors.contains(expected), qPrintable(errors));
+        QVERIFY2(withoutMarks(errors).contains(withoutMarks(expected)), qPrintable(errors));
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(output_targets::snapshot(dir.path()), before);
     } else {
