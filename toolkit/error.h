@@ -17,9 +17,10 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
-// A file of the program's own that it neither reads nor writes: something other than a
-// regular file stands at its path, or the file is larger than the program reads. Its text
-// says so in Arabic, naming the file.
+// A file that the program neither reads nor writes: something other than a regular file
+// stands at its path (for a file the user named, at the end of its links), or one of the
+// program's own files is larger than the program reads. Its text says so in Arabic, naming
+// the file.
 class FileRefused : public ToolkitError {
 public:
     enum class Reason { NotRegularFile, TooLarge };

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -34,24 +33,6 @@ QString arabicErrorText(const QFileDevice& file) {
     const int errorNumber = systemErrorBehind(file);
     return messages::fileError(errorNumber ? errorNumber : EIO);
 }
-
-class QtSaveFile final : public SaveFile {
-public:
-    explicit QtSaveFile(const QString& path) : file_(path) {}
-
-    bool open() override { return file_.open(QIODevice::WriteOnly); }
-    qint64 write(const char* data, qint64 size) override { return file_.write(data, size); }
-    bool flush() override { return file_.flush(); }
-    bool commit() override { return file_.commit(); }
-    void cancelWriting() override { file_.cancelWriting(); }
-    bool isOpen() const override { return file_.isOpen(); }
-    int systemError() const override { return systemErrorBehind(file_); }
-    QString errorString() const override { return arabicErrorText(file_); }
-
-private:
-    // Its destructor removes the temporary file unless it was committed.
-    QSaveFile file_;
-};
 
 class QtReadFile final : public ReadFile {
 public:
@@ -175,26 +156,107 @@ private:
     QString text_;
 };
 
-// A file of the program's own, replaced by a new one: written to a temporary file of its own
-// beside it, synced, and renamed over it, never through a link. rename() replaces the
-// name itself: a link standing there would be replaced, not what it points at, and
-// commit() refuses even that.
-class OwnSaveFile final : public SaveFile {
-public:
-    explicit OwnSaveFile(const QString& path) : path_(QFile::encodeName(path)) {
-        const QFileInfo info(path);
-        folder_ = QFile::encodeName(info.path());
-        name_ = QFile::encodeName(info.fileName());
+// What a path names at the end of its symbolic links, looked at without opening anything.
+struct LinkEnd {
+    QByteArray path;  // the name at the end of the links (the path itself without one)
+    PathKind kind = PathKind::Missing;
+    struct stat status {};  // when kind is RegularFile or NotRegularFile
+    bool throughLink = false;
+    int error = 0;  // why the end could not be found (ELOOP, EACCES, ...), else 0
+};
+
+// The folder part of a path, with its closing slash ("a/b/" of "a/b/c"; empty for "c").
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray() : path.left(slash + 1);
+}
+
+// Follows the path's links to their end: each link's text, when relative, is taken from the
+// link's own folder, as the system does. The folders on the way are left to the system.
+LinkEnd followLinks(const QByteArray& path) {
+    // The system gives up after 40 links too.
+    constexpr int kMostLinks = 40;
+    LinkEnd end;
+    end.path = path;
+    for (int links = 0;; ++links) {
+        end.kind = lookAt(end.path, &end.status);
+        if (end.kind == PathKind::Unknown) {
+            end.error = errno;
+            return end;
+        }
+        if (end.kind != PathKind::NotRegularFile || !S_ISLNK(end.status.st_mode)) return end;
+        if (links == kMostLinks) {
+            end.error = ELOOP;
+            return end;
+        }
+        QByteArray text(qMax<qsizetype>(end.status.st_size, 255) + 1, '\0');
+        ssize_t length = 0;
+        for (;;) {
+            length =
+                ::readlink(end.path.constData(), text.data(), static_cast<size_t>(text.size()));
+            if (length < 0 || length < text.size()) break;
+            text.resize(text.size() * 2);  // the link changed meanwhile and grew
+        }
+        if (length < 0) {
+            // Not a link any more: look again at what stands there now.
+            if (errno == EINVAL || errno == ENOENT) continue;
+            end.error = errno;
+            end.kind = PathKind::Unknown;
+            return end;
+        }
+        text.truncate(length);
+        end.path = text.startsWith('/') ? text : folderOf(end.path) + text;
+        end.throughLink = true;
     }
-    ~OwnSaveFile() override { discard(); }
-    OwnSaveFile(const OwnSaveFile&) = delete;
-    OwnSaveFile& operator=(const OwnSaveFile&) = delete;
+}
+
+messages::NodeKind nodeKind(mode_t mode) {
+    if (S_ISFIFO(mode)) return messages::NodeKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return messages::NodeKind::Device;
+    if (S_ISSOCK(mode)) return messages::NodeKind::Socket;
+    if (S_ISDIR(mode)) return messages::NodeKind::Folder;
+    return messages::NodeKind::Other;
+}
+
+// A file replaced by a new one: written to a temporary file of its own beside it, synced,
+// and renamed over it. Only a regular file is replaced, and a new file is made only where
+// nothing stands: a pipe, a device, a socket or a folder is never opened, written or
+// replaced.
+//
+// One of the program's own files is never reached through a link: a link standing at its
+// name is refused like a pipe. A file the user names is reached through its links, and the
+// file at their end is replaced (rename() replaces a name, never what a link at that name
+// points at, so the temporary file is made beside the end and renamed over it).
+class ReplacingSaveFile final : public SaveFile {
+public:
+    enum class Links { Refuse, Follow };
+
+    ReplacingSaveFile(const QString& path, Links links)
+        : path_(QFile::encodeName(path)), links_(links) {}
+    ~ReplacingSaveFile() override { discard(); }
+    ReplacingSaveFile(const ReplacingSaveFile&) = delete;
+    ReplacingSaveFile& operator=(const ReplacingSaveFile&) = delete;
 
     bool open() override {
         if (fd_ >= 0) return true;
-        struct stat old {};
-        const PathKind kind = lookAt(path_, &old);
-        if (kind == PathKind::NotRegularFile) return refuse();
+        LinkEnd end;
+        if (links_ == Links::Follow) {
+            end = followLinks(path_);
+            if (end.error) return fail(end.error);
+        } else {
+            end.path = path_;
+            end.kind = lookAt(path_, &end.status);
+        }
+        if (end.kind == PathKind::NotRegularFile) return refuse(end);
+        target_ = end.path;
+        if (links_ == Links::Follow && end.kind == PathKind::RegularFile &&
+            ::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0) {
+            // A file its owner made read-only is not replaced behind the owner's back.
+            if (errno != EACCES) return fail(errno);
+            error_ = 0;  // the program's own refusal, said in its own words
+            text_ = messages::readOnlyFile();
+            return false;
+        }
         // O_EXCL creates a new file or fails: never an existing one, never through a link.
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray temporary = temporaryName();
@@ -203,8 +265,7 @@ public:
             if (fd >= 0) {
                 fd_ = fd;
                 temporary_ = temporary;
-                // The new file keeps the permissions of the one it replaces.
-                if (kind == PathKind::RegularFile) ::fchmod(fd_, old.st_mode & 07777);
+                if (end.kind == PathKind::RegularFile) keepOwnerAndPermissions(end.status);
                 return true;
             }
             if (errno != EEXIST) return fail(errno);
@@ -241,13 +302,22 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) return failAndDiscard(errno);
-        if (lookAt(path_) == PathKind::NotRegularFile) {
-            refuse();
+        // Something else may have come to the name since open() looked: rename() would
+        // replace a pipe or a device as readily as a file.
+        LinkEnd now;
+        now.path = target_;
+        now.kind = lookAt(target_, &now.status);
+        now.throughLink = target_ != path_;
+        if (now.kind == PathKind::NotRegularFile) {
+            refuse(now);
             discard();
             return false;
         }
-        if (::rename(temporary_.constData(), path_.constData()) != 0) return failAndDiscard(errno);
+        if (::rename(temporary_.constData(), target_.constData()) != 0) {
+            return failAndDiscard(errno);
+        }
         temporary_.clear();
+        syncFolder();
         return true;
     }
     void cancelWriting() override {
@@ -257,6 +327,7 @@ public:
     bool isOpen() const override { return fd_ >= 0; }
     int systemError() const override { return error_; }
     QString errorString() const override { return text_; }
+    bool refused() const override { return refused_; }
 
 private:
     QByteArray temporaryName() const {
@@ -266,16 +337,38 @@ private:
         for (char& c : suffix) {
             c = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters) - 1)];
         }
-        return folder_ + "/." + name_ + "." + suffix;
+        const qsizetype slash = target_.lastIndexOf('/');
+        return target_.left(slash + 1) + '.' + target_.mid(slash + 1) + '.' + suffix;
+    }
+    // The new file keeps the permissions of the one it replaces, and its owner and group
+    // where the system lets this process give them (as root it does). The owner goes
+    // first: changing it clears the set-user-ID bits the permissions then put back.
+    void keepOwnerAndPermissions(const struct stat& old) {
+        if (links_ == Links::Follow) {
+            [[maybe_unused]] const int ignored = ::fchown(fd_, old.st_uid, old.st_gid);
+        }
+        ::fchmod(fd_, old.st_mode & 07777);
+    }
+    // The rename is a change of the folder: on the disk with it, where the system allows.
+    void syncFolder() const {
+        const QByteArray folder = folderOf(target_);
+        const int fd =
+            ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fsync(fd);
+        ::close(fd);
     }
     bool fail(int errorNumber) {
         error_ = errorNumber;
         text_ = systemErrorText(errorNumber);
         return false;
     }
-    bool refuse() {
+    bool refuse(const LinkEnd& end) {
         error_ = 0;
-        text_ = notRegularText();
+        refused_ = true;
+        text_ = links_ == Links::Follow
+                    ? messages::notRegularTarget(nodeKind(end.status.st_mode), end.throughLink)
+                    : notRegularText();
         return false;
     }
     bool failAndDiscard(int errorNumber) {
@@ -292,11 +385,12 @@ private:
     }
 
     QByteArray path_;
-    QByteArray folder_;
-    QByteArray name_;
+    Links links_;
+    QByteArray target_;  // the name the new file takes: the path, or the end of its links
     QByteArray temporary_;
     int fd_ = -1;
     bool cancelled_ = false;
+    bool refused_ = false;
     int error_ = 0;
     QString text_;
 };
@@ -304,13 +398,13 @@ private:
 class QtFileAccess final : public FileAccess {
 public:
     std::unique_ptr<SaveFile> saveFile(const QString& path) override {
-        return std::make_unique<QtSaveFile>(path);
+        return std::make_unique<ReplacingSaveFile>(path, ReplacingSaveFile::Links::Follow);
     }
     std::unique_ptr<ReadFile> readFile(const QString& path) override {
         return std::make_unique<QtReadFile>(path);
     }
     std::unique_ptr<SaveFile> saveOwnFile(const QString& path) override {
-        return std::make_unique<OwnSaveFile>(path);
+        return std::make_unique<ReplacingSaveFile>(path, ReplacingSaveFile::Links::Refuse);
     }
     std::unique_ptr<ReadFile> readOwnFile(const QString& path) override {
         return std::make_unique<OwnReadFile>(path);

@@ -13,12 +13,21 @@
 // Writing replaces a file safely: SaveFile writes to a temporary file beside the target
 // and commit() renames it over the target only when everything has been written.
 //
+// Only a regular file is ever replaced, and a new file is made only where nothing stands.
+// A file the user names (saveFile: a picture, an export, a lesson, a table) may be
+// reached through symbolic links, as editors do: the chain is followed to its end, and it
+// is the file there that is replaced, written beside it and renamed over it, while the
+// links stay. A link that leads nowhere makes the file it names. A pipe, a device, a
+// socket or a folder, named directly or through links, is refused without being opened
+// (a pipe opened for writing would wait for a reader). The temporary file takes the old
+// file's place by rename(), so a file with other hard links gets a new inode of its own
+// and the other names keep the old content.
+//
 // The program's own files (the history and the colour settings, which it reads and writes
-// in the current folder without being asked) are opened differently from the pictures the
-// user names: never through a symbolic link and never anything but a regular file
-// (saveOwnFile, readOwnFile), so that a link, a pipe, a device or a folder planted under
-// one of those names is neither read nor written nor replaced. The pictures follow links
-// as any desktop program does.
+// in the current folder without being asked) are opened more strictly: never through a
+// symbolic link at all (saveOwnFile, readOwnFile), so that a link planted under one of
+// those names is neither read nor written nor replaced. The files the user names to be
+// read (pictures, lessons) follow links as any desktop program does.
 //
 // The rules every writer follows (TextWriter does):
 //   - check every write() (a short count is a failure: Qt 6.4's QSaveFile commits a file
@@ -67,6 +76,9 @@ public:
     // text for the user when the number is unknown.
     virtual int systemError() const = 0;
     virtual QString errorString() const = 0;
+    // Whether open() or commit() refused the file because something other than a regular
+    // file stands at its name (errorString() then says what it is), rather than failing.
+    virtual bool refused() const { return false; }
 };
 
 // A file opened for reading: a random-access sequence of bytes.
@@ -98,6 +110,10 @@ enum class PathKind {
 class FileAccess {
 public:
     virtual ~FileAccess() = default;
+    // A file the user named. Its SaveFile::open() refuses (refused()) when a pipe, device,
+    // socket or folder stands at the end of the path's links, and fails for an existing file
+    // it may not write; commit() refuses when something other than a regular file has
+    // come to the end of the links meanwhile. The new file keeps the old one's permissions.
     virtual std::unique_ptr<SaveFile> saveFile(const QString& path) = 0;
     virtual std::unique_ptr<ReadFile> readFile(const QString& path) = 0;
 
@@ -111,8 +127,9 @@ public:
     virtual PathKind pathKind(const QString& path) = 0;
 };
 
-// The real files: QSaveFile and QFile for the files the user names; the system's own calls
-// for the program's own files (QSaveFile would follow a link and replace what it points at).
+// The real files: the system's own calls for every file written (QSaveFile would follow a
+// link and replace whatever it points at, a device included) and for the program's own files
+// read; QFile for the files the user names to be read.
 FileAccess& qtFileAccess();
 
 // The file access in use: qtFileAccess() unless a test has installed another.

@@ -66,8 +66,9 @@ QImage readPicture(QIODevice& device, const QByteArray& format, qint64 byteLimit
 // the named file unless all of it has been written: on any failure an existing file keeps
 // its old content and no temporary file is left beside it (it is written through
 // fileAccess() by a TextWriter, which checks every write and the flush before it
-// commits). Raises ToolkitError ("File not found", "File access denied", "Disk full", ...)
-// on failure.
+// commits). Only a regular file or a new one is written, through symbolic links to the file
+// at their end: a pipe, a device, a socket or a folder raises FileRefused and is left as it
+// is. Any other failure raises ToolkitError; either text names the file and says why.
 void savePicture(const QImage& picture, const QString& path, const PicturePalette& palette = {});
 
 }  // namespace toolkit

@@ -2,7 +2,6 @@
 
 #include "toolkit/text_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -208,28 +207,29 @@ void TextWriter::close() {
 void TextWriter::fail() {
     int errorNumber = 0;
     QString reason = messages::fileError(EIO);
+    bool refused = false;
     if (file_) {
         errorNumber = file_->systemError();
         reason = file_->errorString();
+        refused = file_->refused();
         if (file_->isOpen()) file_->cancelWriting();
         // The temporary file goes with it.
         file_.reset();
     }
-    // Something other than a regular file has come in the place of one of the program's own
-    // files since it was looked at: that is why it was not replaced.
-    if (target_ == Target::OwnFile && pathKind(path_) == PathKind::NotRegularFile) {
-        throw notRegular(path_);
+    if (target_ == Target::OwnFile) {
+        // Something other than a regular file has come in the place of one of the program's
+        // own files since it was looked at: that is why it was not replaced.
+        if (refused || pathKind(path_) == PathKind::NotRegularFile) throw notRegular(path_);
+        throw ToolkitError(errorNumber ? fileErrorText(errorNumber) : reason);
     }
-    // QSaveFile finds some faults by itself, without a system error.
-    if (errorNumber == 0) {
-        const QFileInfo target(path_);
-        if (target.isDir()) {
-            errorNumber = EISDIR;
-        } else if (!target.dir().exists()) {
-            errorNumber = ENOENT;
-        }
+    // A file the user named: the error names it, and says what stands there or why it could
+    // not be written.
+    if (refused) {
+        throw FileRefused(FileRefused::Reason::NotRegularFile,
+                          messages::fileRefused(path_, reason));
     }
-    throw ToolkitError(errorNumber ? fileErrorText(errorNumber) : reason);
+    throw ToolkitError(
+        messages::fileNotWritten(path_, errorNumber ? fileErrorText(errorNumber) : reason));
 }
 
 }  // namespace toolkit

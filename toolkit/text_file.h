@@ -69,9 +69,15 @@ private:
 // every write and the flush are checked, and any failure cancels the writing before the
 // error is raised, so that only a complete text is ever committed.
 //
-// A file the user named is written as QSaveFile writes it, through a link to what it points
-// at. One of the program's own files (OwnFile) is replaced only when a regular file or
-// nothing stands at its path: otherwise FileRefused is raised and nothing is written.
+// A file the user named (ChosenFile) is written only when it is a regular file or does not
+// exist yet, reached through its symbolic links if it has any: the file at their end gets
+// the new content and the links stay. A pipe, a device, a socket or a folder there raises
+// FileRefused with a text that names the file and says what it is ("لن يُكتب الملف ...:
+// إنه أنبوب، وليس ملفاً عادياً"), and is left as it was; any other failure raises
+// ToolkitError with a text that names the file and says why in words ("تعذرت كتابة الملف
+// ...: لا توجد مساحة كافية على القرص"). One of the program's own files (OwnFile) is
+// replaced only when a regular file or nothing stands at its path, never through a link:
+// otherwise FileRefused is raised naming the file, and nothing is written.
 class TextWriter {
 public:
     enum class Target { ChosenFile, OwnFile };

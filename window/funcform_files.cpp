@@ -63,13 +63,17 @@ void TFuncForm::SaveMClick() {
     // Every failure of the writing asks whether to try again, until it succeeds or the user
     // gives up; the file writer leaves an existing file as it was after a failure.
     // Only a file that could not be written is offered again: anything else (no memory left
-    // for the file's bytes, ...) ends the command, and the handler guard reports it.
+    // for the file's bytes, ...) ends the command, and the handler guard reports it. So does
+    // a name that is no regular file (a pipe, a device, a folder): trying again cannot
+    // help, and the box names the file and says what stands there.
     for (;;) {
         bool saved = false;
         session_->withoutFrame([&](const QImage& picture) {
             try {
                 toolkit::savePicture(picture, name, picturePalette_);
                 saved = true;
+            } catch (const toolkit::FileRefused&) {
+                throw;
             } catch (const toolkit::ToolkitError&) {
             }
         });

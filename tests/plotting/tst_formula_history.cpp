@@ -380,7 +380,7 @@ void TestFormulaHistory::failedWriteLeavesTheOldFile() {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
         FormulaHistory history;
         const FormulaHistory::MergeResult result = history.merge(cp("ظـا(س)"));
-        if (result.failure != error_texts::cannotCreateHistory(error_texts::kDiskFull)) _exit(11);
+        if (result.failure != error_texts::cannotCreateHistory(error_texts::kSizeLimit)) _exit(11);
         if (history.items().size() != 3 || history.items()[2] != cp("ظـا(س)ـ")) _exit(12);
         _exit(0);
     }

@@ -50,6 +50,7 @@ public:
     QString errorString() const override {
         return error_ ? QStringLiteral("Injected failure %1").arg(error_) : real_->errorString();
     }
+    bool refused() const override { return !error_ && real_->refused(); }
 
 private:
     bool injected(int error) {

@@ -7,3 +7,6 @@ zulvano_test(tst_text_file LABEL toolkit
 zulvano_test(tst_code_page LABEL toolkit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_code_page.cpp
   LIBS toolkit_core Qt6::Test)
+zulvano_test(tst_chosen_files LABEL toolkit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_chosen_files.cpp
+  LIBS toolkit_core Qt6::Test)

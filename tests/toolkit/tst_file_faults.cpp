@@ -98,16 +98,15 @@ private slots:
 
 private:
     // Writes through the writer, with or without an old file in the way; checks every
-    // failure point.
-    void checkWriter(const char* what, const QString& name, const QByteArray& expected,
+    // failure point. The error of a file the user named (chosen) names the file.
+    void checkWriter(const char* what, const QString& name, const QByteArray& expected, bool chosen,
                      const std::function<void(const QString&)>& write);
 
     FaultyFileAccess faults_;
 };
 
-void TestFileFaults::checkWriter(const char* what, const QString& name,
-                                 const QByteArray& expected,
-                                 const std::function<void(const QString&)>& write) {
+void TestFileFaults::checkWriter(const char* what, const QString& name, const QByteArray& expected,
+                                 bool chosen, const std::function<void(const QString&)>& write) {
     QFETCH(FaultyFileAccess::Persistence, persistence);
     QFETCH(bool, oldFile);
 
@@ -123,7 +122,8 @@ void TestFileFaults::checkWriter(const char* what, const QString& name,
 
         if (faults_.injected()) {
             QVERIFY2(error.has_value(), "a failure went unreported");
-            QCOMPARE(*error, toolkitText(faults_.failedOperation()));
+            const QString why = toolkitText(faults_.failedOperation());
+            QCOMPARE(*error, chosen ? error_texts::cannotWrite(path, why) : why);
             QCOMPARE(contentOf(path), oldFile ? old : QByteArray("<missing>"));
             QCOMPARE(filesIn(dir.path()), oldFile ? QStringList{name} : QStringList());
         } else {
@@ -153,7 +153,7 @@ void TestFileFaults::textWriter() {
     QFETCH(bool, ownFile);
     const auto target =
         ownFile ? toolkit::TextWriter::Target::OwnFile : toolkit::TextWriter::Target::ChosenFile;
-    checkWriter("text writer", QStringLiteral("colors.yyy"), "12\r\n-3\r\nend\r\n",
+    checkWriter("text writer", QStringLiteral("colors.yyy"), "12\r\n-3\r\nend\r\n", !ownFile,
                 [target](const QString& path) {
                     toolkit::TextWriter writer(path, target);
                     writer.writeInteger(12);
@@ -184,7 +184,7 @@ void TestFileFaults::savePicture() {
     const QImage picture = noisyPicture(200, 150);
     const QByteArray expected = encoded(picture, name.endsWith(".png") ? "png" : "bmp");
     QVERIFY(expected.size() > 64 * 1024);
-    checkWriter("savePicture", name, expected,
+    checkWriter("savePicture", name, expected, true,
                 [&](const QString& path) { toolkit::savePicture(picture, path); });
 }
 

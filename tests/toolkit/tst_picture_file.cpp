@@ -413,10 +413,10 @@ void TestPictureFile::saveFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("folder where the file should be") << "functry.bmp"
-                                                     << error_texts::kFolderInTheWay;
-    QTest::newRow("missing folder") << "no/such/folder/functry.bmp"
-                                    << error_texts::kNoSuchFile;
+    QTest::newRow("folder where the file should be")
+        << "functry.bmp" << error_texts::refusedToWrite("%1", error_texts::kIsFolder);
+    QTest::newRow("missing folder")
+        << "no/such/folder/functry.bmp" << error_texts::cannotWrite("%1", error_texts::kNoSuchFile);
 }
 
 void TestPictureFile::saveFailures() {
@@ -435,7 +435,7 @@ void TestPictureFile::saveFailures() {
     } catch (const ToolkitError& error) {
         failure = error.text();
     }
-    QCOMPARE(failure, expected);
+    QCOMPARE(failure, expected.arg(path));
     QCOMPARE(QFileInfo(path).isDir(), folderInTheWay);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"other.bmp"});
     QCOMPARE(contentOf(dir.filePath(QStringLiteral("other.bmp"))), QByteArray("old"));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
@@ -173,7 +174,8 @@ void TestTextFile::writerWithDirectoryInTheWay() {
     } catch (const ToolkitError& error) {
         failure = error.text();
     }
-    QCOMPARE(failure, std::optional<QString>(error_texts::kFolderInTheWay));
+    QCOMPARE(failure,
+             std::optional<QString>(error_texts::refusedToWrite(path, error_texts::kIsFolder)));
     QVERIFY(QFileInfo(path).isDir());
     // No temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
@@ -190,7 +192,8 @@ void TestTextFile::writerInMissingFolder() {
     } catch (const ToolkitError& error) {
         failure = error.text();
     }
-    QCOMPARE(failure, std::optional<QString>(error_texts::kNoSuchFile));
+    QCOMPARE(failure,
+             std::optional<QString>(error_texts::cannotWrite(path, error_texts::kNoSuchFile)));
     QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -207,8 +210,10 @@ void TestTextFile::writerDroppedWithoutCloseKeepsOldFile() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"colors.yyy"});
 }
 
-// Every reason a file operation can fail for is told in Arabic, grouped as the pupil needs
-// to know it: nothing there, a folder in the way, no permission, no room, a bad name.
+// Every reason a file operation can fail for is told in Arabic words, grouped as the pupil
+// needs to know it: nothing there, a folder in the way, no permission, a read-only disk, no
+// room, a size limit, a bad name, a fault of the disk. A reason without words of its own is
+// named by its code, never by a bare number.
 void TestTextFile::systemErrorsInArabic_data() {
     using namespace error_texts;
     QTest::addColumn<int>("errorNumber");
@@ -217,18 +222,24 @@ void TestTextFile::systemErrorsInArabic_data() {
     QTest::newRow("a file where a folder should be") << ENOTDIR << kNoSuchFile;
     QTest::newRow("a folder in the way") << EISDIR << kFolderInTheWay;
     QTest::newRow("no permission") << EACCES << kNoPermission;
-    QTest::newRow("read-only file system") << EROFS << kNoPermission;
+    QTest::newRow("read-only file system") << EROFS << kReadOnlyDisk;
     QTest::newRow("no space") << ENOSPC << kDiskFull;
-    QTest::newRow("file too large") << EFBIG << kDiskFull;
+    QTest::newRow("quota used up") << EDQUOT << QStringLiteral("نفدت المساحة المخصصة لك على القرص");
+    QTest::newRow("file size limit") << EFBIG << kSizeLimit;
     QTest::newRow("name too long") << ENAMETOOLONG << QStringLiteral("اسم الملف غير صالح");
     QTest::newRow("too many files open") << EMFILE << QStringLiteral("الملفات المفتوحة كثيرة جدا");
-    QTest::newRow("anything else") << EIO << ioError(EIO);
+    QTest::newRow("fault of the disk") << EIO << kDiskIoError;
+    QTest::newRow("links in a circle") << ELOOP << kLinkLoop;
+    QTest::newRow("anything else")
+        << ENXIO << QStringLiteral("خطأ غير متوقع في قراءة الملف أو كتابته (\u2066ENXIO\u2069)");
 }
 
 void TestTextFile::systemErrorsInArabic() {
     QFETCH(int, errorNumber);
     QFETCH(QString, text);
-    QCOMPARE(toolkit::fileErrorText(errorNumber), text);
+    const QString said = toolkit::fileErrorText(errorNumber);
+    QCOMPARE(said, text);
+    QVERIFY2(!said.contains(QRegularExpression(QStringLiteral("[0-9]"))), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

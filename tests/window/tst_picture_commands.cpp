@@ -331,6 +331,7 @@ private slots:
     void openedPictureSavesBackUnchanged();
     void saveRetry_data();
     void saveRetry();
+    void saveOntoAFolder();
     void failedSaveKeepsTheEarlierFile_data();
     void failedSaveKeepsTheEarlierFile();
     void saveWithEachFileOperationFailing_data();
@@ -748,17 +749,15 @@ void TestPictureCommands::saveRetry_data() {
     QTest::addColumn<int>("freedAt");         // the question during which the way is freed
     QTest::addColumn<bool>("saved");
 
-    const QString inTheWay = QStringLiteral("curve.bmp");
+    // A folder standing at the name is no file that could not be written but one that is
+    // not written at all: saveOntoAFolder.
     const QString missing = QStringLiteral("absent/curve.bmp");
-    QTest::newRow("directory in the way, Cancel") << inTheWay << "directory" << QList<int>{0} << 0
-                                                  << false;
-    QTest::newRow("directory in the way, OK, Cancel")
-        << inTheWay << "directory" << QList<int>{1, 1, 0} << 0 << false;
-    QTest::newRow("directory removed, OK") << inTheWay << "directory" << QList<int>{1} << 1 << true;
-    QTest::newRow("directory removed at the second question, OK")
-        << inTheWay << "directory" << QList<int>{1, 1} << 2 << true;
     QTest::newRow("missing folder, Cancel") << missing << "none" << QList<int>{0} << 0 << false;
+    QTest::newRow("missing folder, OK, OK, Cancel")
+        << missing << "none" << QList<int>{1, 1, 0} << 0 << false;
     QTest::newRow("missing folder made, OK") << missing << "none" << QList<int>{1} << 1 << true;
+    QTest::newRow("missing folder made at the second question, OK")
+        << missing << "none" << QList<int>{1, 1} << 2 << true;
 }
 
 // A failed write asks whether to try again: OK tries again, Cancel gives up. Either way the
@@ -803,6 +802,28 @@ void TestPictureCommands::saveRetry() {
         QCOMPARE(filesBelow(), QStringList());
         QCOMPARE(QFileInfo(chosen).isDir(), obstacle == QLatin1String("directory"));
     }
+    QCOMPARE(pictureOf(f), picture);
+    QCOMPARE(windowCanvasOf(f), window);
+}
+
+// A folder standing at the chosen name is not replaced, and trying again cannot help: one
+// box names the file and says it is a folder, and the frame is back on both surfaces.
+void TestPictureCommands::saveOntoAFolder() {
+    FormFixture f;
+    workingWindow(f);
+    drawStartCurve(f);
+    const QImage picture = pictureOf(f);
+    const QImage window = windowCanvasOf(f);
+    const QString chosen = QDir::current().filePath(QStringLiteral("curve.bmp"));
+    QVERIFY(QDir().mkpath(QStringLiteral("curve.bmp/inside")));
+    f.dialogs.saveAnswers.push_back(chosen);
+
+    runCommand(f, "SaveM");
+
+    const QString refused = error_texts::refusedToWrite(chosen, error_texts::kIsFolder);
+    QCOMPARE(described(f.dialogs.messages), QStringList{standardBox(refused)});
+    QVERIFY(QFileInfo(QStringLiteral("curve.bmp/inside")).isDir());
+    QCOMPARE(filesBelow(), QStringList());
     QCOMPARE(pictureOf(f), picture);
     QCOMPARE(windowCanvasOf(f), window);
 }
