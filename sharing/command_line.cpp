@@ -429,20 +429,25 @@ int runWithoutWindow(const CommandLine& command, const Palette& palette, std::FI
         case CommandLine::Action::Export:
             break;
     }
+    QByteArray bytes;
     try {
         const std::optional<GraphScene> scene = sceneOf(command, palette, err);
         if (!scene) return 1;
         const ExportFormat format = *exportFormatOf(command.exportPath);
-        QByteArray bytes;
-        {
-            // Drawing the text asks fontconfig, which may warn on its own too.
-            const LibraryOutputOff quiet;
-            bytes = exportBytes(*scene, format, {});
-        }
-        writeExport(command.exportPath, bytes);
+        // Drawing the text asks fontconfig, which may warn on its own too.
+        const LibraryOutputOff quiet;
+        bytes = exportBytes(*scene, format, {});
     } catch (const toolkit::ToolkitError& error) {
+        // The picture could not be made (a size limit, ...): the text does not name the output.
         print(err, toolkit::visibleText(command.exportPath) + QStringLiteral(": ") +
                        terminalText(error.text()));
+        return 1;
+    }
+    try {
+        writeExport(command.exportPath, bytes);
+    } catch (const toolkit::ToolkitError& error) {
+        // The writer's errors name the file themselves.
+        print(err, terminalText(error.text()));
         return 1;
     }
     return 0;
