@@ -114,11 +114,6 @@ QString UndefinedNote(const TraceSummary& summary) {
     return QStringLiteral("الدالة غير معرّفة عند بعض قيم س");
 }
 
-QStringList UndefinedNotes() {
-    return {UndefinedNote({1, 0, 1, true}), UndefinedNote({1, 1, 2, true}),
-            UndefinedNote({1, 0, 2, true})};
-}
-
 namespace {
 
 double standardX(double column, const GraphFrame& frame) {

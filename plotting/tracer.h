@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <chrono>
 #include <optional>
 #include <string_view>
@@ -89,8 +88,6 @@ struct TraceSummary {
 // view; empty when it had one everywhere. A trace that was stopped saw only part of the view,
 // so it never says "everywhere".
 QString UndefinedNote(const TraceSummary& summary);
-// Every line UndefinedNote can give, for the room the window keeps for it.
-QStringList UndefinedNotes();
 
 // One column in the standard arithmetic: the formula's value there (times sign) and where
 // that puts the pen. row is empty where the formula has no value.

@@ -127,8 +127,11 @@ QSize TFuncForm::minimumClientSize() const {
             width = std::max(width, 2 * StripMargin + groupRight - design.left() + grow + extra);
         }
     };
+    // The notes of a curve with gaps and of one with no value in the view.
     int longestNote = 0;
-    for (const QString& note : plotting::UndefinedNotes()) {
+    for (const plotting::TraceSummary& gaps :
+         {plotting::TraceSummary{1, 0, 2, true}, plotting::TraceSummary{1, 0, 1, true}}) {
+        const QString note = plotting::UndefinedNote(gaps);
         longestNote = std::max(longestNote, TraceNoteLabel->fontMetrics().horizontalAdvance(note));
     }
     need(panelBItems_, PanelBGroupRight, NoteGap + longestNote);
