@@ -7,6 +7,8 @@
 // 0, 100,000 or 1,000,000 lines. `new:0` draws a formula the history already holds, `new:1` a
 // formula it does not hold yet, which is appended and written. The figure that matters is the
 // difference to the empty history.
+// BM_DrawLongLine: the same with a history of two formulas and, between them, one line of
+// `mb` megabytes, longer than any formula: the line stays in the file and out of the list.
 // BM_StartUp: the window's construction (which loads the history), show and first paint.
 // BM_PeakMemory: a child process starts the window with the history, draws a formula the
 // history holds and a new one, and reports its peak resident memory (VmHWM).
@@ -54,6 +56,19 @@ bool writeHistory(const QString& folder, int lines) {
         text += std::to_string(i);
         text += tail;
     }
+    QFile file(QDir(folder).filePath(QStringLiteral("func.yyy")));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
+
+// A history file of two formulas with one line of `megabytes` between them, as a file from
+// elsewhere may hold.
+bool writeLongLineHistory(const QString& folder, int megabytes) {
+    const std::string formula = formula::cp1256FromUtf8("س^2ـ\r\n");
+    std::string text = formula;
+    text.append(static_cast<size_t>(megabytes) << 20, '1');
+    text += "\r\n";
+    text += formula::cp1256FromUtf8("جتا(س)ـ\r\n");
     QFile file(QDir(folder).filePath(QStringLiteral("func.yyy")));
     return file.open(QIODevice::WriteOnly) &&
            file.write(text.data(), qint64(text.size())) == qint64(text.size());
@@ -124,6 +139,20 @@ void BM_Draw(benchmark::State& state) {
     if (window.shownItems() != expected) {
         state.SkipWithError("the list does not show the history");
     }
+}
+
+void BM_DrawLongLine(benchmark::State& state) {
+    QTemporaryDir folder;
+    if (!writeLongLineHistory(folder.path(), static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the history file could not be written");
+        return;
+    }
+    OpenWindow window(folder.path());
+    window.draw(kInHistory);
+    int next = 0;
+    for (auto _ : state) window.draw(QStringLiteral("س+%1").arg(++next));
+    // The two formulas, the first draw's and the timed ones; never the long line.
+    if (window.shownItems() != 3 + next) state.SkipWithError("the list shows the long line");
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -206,6 +235,11 @@ void BM_PeakMemory(benchmark::State& state) {
 BENCHMARK(BM_Draw)
     ->ArgNames({"lines", "new"})
     ->ArgsProduct({{0, 100000, 1000000}, {0, 1}})
+    ->Iterations(kDrawIterations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLongLine)
+    ->ArgName("mb")
+    ->Arg(50)
     ->Iterations(kDrawIterations)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "formula/checker.h"
 #include "formula/notation.h"
 #include "toolkit/error.h"
 #include "toolkit/formula_display.h"
@@ -64,7 +65,49 @@ private:
     std::size_t at_ = 0;
 };
 
+// The lines of a history file that can hold a formula, one after another; each longer line
+// met on the way is set aside with the number of formula lines before it. A line set aside at
+// the same place by the last reading is taken over rather than copied again.
+class FormulaLines {
+public:
+    using SetAside = FormulaHistory::SetAside;
+
+    FormulaLines(std::string_view text, std::vector<SetAside>& earlier)
+        : lines_(text), earlier_(earlier) {}
+
+    bool next(std::string_view& line) {
+        while (lines_.next(line)) {
+            if (FormulaHistory::fitsFormula(line)) {
+                ++count_;
+                return true;
+            }
+            const std::size_t index = aside_.size();
+            if (index < earlier_.size() && earlier_[index].before == count_ &&
+                earlier_[index].line == line) {
+                aside_.push_back(std::move(earlier_[index]));
+            } else {
+                aside_.push_back({count_, std::string(line)});
+            }
+        }
+        return false;
+    }
+
+    // Once every line has been read: the lines set aside.
+    std::vector<SetAside> takeSetAside() { return std::move(aside_); }
+
+private:
+    Lines lines_;
+    std::vector<SetAside>& earlier_;
+    std::vector<SetAside> aside_;
+    std::size_t count_ = 0;
+};
+
 }  // namespace
+
+bool FormulaHistory::fitsFormula(std::string_view line) {
+    if (!line.empty() && line.back() == formula::ch::Tatweel) line.remove_suffix(1);
+    return line.size() <= formula::kMaxFormulaLength;
+}
 
 std::string FormulaHistory::normalize(std::string_view editLine) {
     std::string text(editLine);
@@ -100,7 +143,7 @@ void FormulaHistory::load() {
 // line that differs and after the last one stay, and the lines between take the place of the
 // items between.
 ItemsChange FormulaHistory::takeLines(std::string_view text) {
-    Lines lines(text);
+    FormulaLines lines(text, setAside_);
     std::string_view line;
     bool more = lines.next(line);
     std::size_t same = 0;
@@ -108,7 +151,6 @@ ItemsChange FormulaHistory::takeLines(std::string_view text) {
         ++same;
         more = lines.next(line);
     }
-    if (!more && same == items_.size()) return {};
 
     std::vector<std::string> rest;
     if (more) {
@@ -119,6 +161,9 @@ ItemsChange FormulaHistory::takeLines(std::string_view text) {
         rest.reserve(static_cast<std::size_t>(std::count(unread.begin(), unread.end(), '\n')) + 1);
         for (; more; more = lines.next(line)) rest.emplace_back(line);
     }
+    setAside_ = lines.takeSetAside();
+    if (rest.empty() && same == items_.size()) return {};
+
     if (items_.empty()) {
         items_ = std::move(rest);
         return {0, 0, items_.size()};
@@ -144,14 +189,29 @@ void FormulaHistory::save() const {
         toolkit::TextWriter writer(historyPath(), toolkit::TextWriter::Target::OwnFile);
         std::string piece;
         piece.reserve(kPiece);
-        for (const std::string& item : items_) {
-            piece += item;
+        const auto writeLine = [&](std::string_view line) {
+            if (line.size() >= kPiece) {
+                // A long line set aside goes out as it is, not through a copy.
+                if (!piece.empty()) writer.writeBytes(piece);
+                piece.clear();
+                writer.writeBytes(line);
+            } else {
+                piece += line;
+            }
             piece += "\r\n";
             if (piece.size() >= kPiece) {
                 writer.writeBytes(piece);
                 piece.clear();
             }
+        };
+        // The lines set aside go back before the item they stood before, the last ones after
+        // every item.
+        auto aside = setAside_.begin();
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            for (; aside != setAside_.end() && aside->before <= i; ++aside) writeLine(aside->line);
+            writeLine(items_[i]);
         }
+        for (; aside != setAside_.end(); ++aside) writeLine(aside->line);
         if (!piece.empty()) writer.writeBytes(piece);
         writer.close();
     } catch (const toolkit::FileRefused&) {
@@ -230,6 +290,15 @@ std::optional<QString> FormulaHistory::remove(std::string_view item) {
         const std::size_t from = static_cast<std::size_t>(first - items_.begin());
         const std::size_t span = static_cast<std::size_t>(
             std::find(items_.rbegin(), items_.rend(), item).base() - first);
+        // A line set aside stays before the items it stood before: as many fewer as went.
+        std::size_t gone = 0;
+        std::size_t i = 0;
+        for (SetAside& aside : setAside_) {
+            for (; i < aside.before; ++i) {
+                if (items_[i] == item) ++gone;
+            }
+            aside.before -= gone;
+        }
         const std::size_t before = items_.size();
         items_.erase(std::remove(first, items_.end(), item), items_.end());
         changed({from, span, span - (before - items_.size())});

@@ -34,6 +34,12 @@ struct ItemsChange {
 // byte strings, exactly as read or typed, so nothing is lost on the way through; the
 // window converts them for display.
 //
+// A line of the file longer than any formula the draw command accepts (fitsFormula) was not
+// put there by it: it is not an item, so it is never shown in the list, put into the edit line
+// or the title, nor compared or checked. It is set aside as it was read and written back where
+// it stood whenever the file is written, so nothing of the file is lost. A line of megabytes
+// would otherwise be converted and laid out by the list and the title on every draw.
+//
 // The file is one of the program's own (toolkit/file_access.h): it is never read or written
 // through a symbolic link, nor when anything but a regular file stands at its name, nor read
 // when it is larger than kByteLimit. Such a file is refused once, with the text of
@@ -50,6 +56,19 @@ public:
     // that the list showing them converts only the items that are new to it.
     ItemsChange takeChange() { return std::exchange(change_, ItemsChange{}); }
 
+    // Whether a line of the file can hold a formula the draw command stored: a formula of at
+    // most formula::kMaxFormulaLength characters, and the tatweel every stored formula ends in.
+    static bool fitsFormula(std::string_view line);
+
+    // The lines set aside so far (longer than any formula), in file order, each with the
+    // number of items that stand before it.
+    struct SetAside {
+        std::size_t before = 0;
+        std::string line;
+        friend bool operator==(const SetAside&, const SetAside&) = default;
+    };
+    const std::vector<SetAside>& setAside() const { return setAside_; }
+
     // The edit line as it is stored: each run of spaces shortened to one space, then one
     // space removed from the end and one from the start where there is one, and a tatweel
     // appended unless the text already ends in one.
@@ -59,14 +78,16 @@ public:
     static bool fileExists();
 
     // Replaces the items by the lines of the history file; a line may end in CR, LF or
-    // CR LF, and an empty line is an empty item. The items the file still holds in the same
+    // CR LF, and an empty line is an empty item. Lines too long for a formula are set aside
+    // rather than made items. The items the file still holds in the same
     // place from its start or its end are kept as they are; a file that holds the items
     // changes nothing. Raises ToolkitError
     // "تعذر فتح الملف func.yyy: " and why when the file cannot be read, and toolkit::FileRefused
     // when it is not a regular file or is too large; the items are then left as they were.
     void load();
 
-    // Writes every item as one line ended by CR LF. The file is replaced only once the
+    // Writes every item as one line ended by CR LF, and each line set aside where it stood
+    // among them. The file is replaced only once the
     // whole text is written, so a failure leaves the old file as it was. Raises
     // ToolkitError "تعذر كتابة الملف func.yyy: " and why when the file cannot be written, and
     // toolkit::FileRefused when something other than a regular file stands at its name.
@@ -110,11 +131,13 @@ private:
     std::optional<QString> loadIfPresent(bool& found);
     // Writes the items unless the file was refused; returns the file error.
     std::optional<QString> saveUnlessRefused();
-    // Makes the items the lines of `text`, keeping the items that stay; returns the change.
+    // Makes the items the lines of `text` that fit a formula, keeping the items that stay, and
+    // sets the others aside; returns the change of the items.
     ItemsChange takeLines(std::string_view text);
     void changed(const ItemsChange& change) { change_ = change_.then(change); }
 
     std::vector<std::string> items_;
+    std::vector<SetAside> setAside_;
     ItemsChange change_;
     bool fileRefused_ = false;
 };

@@ -102,6 +102,10 @@ CurveTracer::CurveTracer(GraphFrame& frame, TraceOptions& options, const Surface
 
 QString UndefinedNote(const TraceSummary& summary) {
     if (summary.undefinedSamples == 0) return {};
+    // Nothing at all was drawn: "at some x" would have the pupil look for the rest of it.
+    if (summary.finished && summary.undefinedSamples == summary.samples) {
+        return QStringLiteral("غير معرّفة في كل المجال الظاهر");
+    }
     // Division by zero is named only when it is the whole story: 1\س+لـغ(س) has no value on a
     // whole half of the axis, not just where the divisor is 0.
     if (summary.divisionByZeroSamples == summary.undefinedSamples) {
@@ -231,6 +235,7 @@ void CurveTracer::DrawFunction(std::string_view CodedFormula, unsigned Passes,
         for (unsigned pass = 1; pass <= Passes && !options_.StopRequested; ++pass) {
             traceStandardColumns(prepared, values, frame, Passes, static_cast<int>(pass));
         }
+        summary_.finished = !options_.StopRequested;
         return;
     }
     std::optional<formula::CompiledFormula> own;
@@ -294,6 +299,7 @@ void CurveTracer::traceStandardColumns(const formula::standard::Program& formula
         const StandardSample sample = StandardSampleOf(
             values != nullptr ? values->standard(x) : StandardValue(formula, x, frame), sign, frame,
             integerPartOnly);
+        ++summary_.samples;
         if (sample.undefined != Undefined::None) {
             ++summary_.undefinedSamples;
             if (sample.undefined == Undefined::DivisionByZero) ++summary_.divisionByZeroSamples;

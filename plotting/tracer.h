@@ -77,12 +77,16 @@ std::optional<int> LegacyRow(std::optional<formula::StoredReal> value, int sign,
 struct TraceSummary {
     int undefinedSamples = 0;       // columns where the formula had no value
     int divisionByZeroSamples = 0;  // of those, the ones where a divisor was 0
+    int samples = 0;                // columns worked out, in every pass
+    bool finished = false;          // every column was worked out: the trace was not stopped
 
     friend bool operator==(const TraceSummary&, const TraceSummary&) = default;
 };
 
 // The line that tells the pupil, after a trace, that the curve has gaps because the formula
-// has no value at some x; empty when it had one everywhere.
+// has no value at some x, or that nothing was drawn because it has a value at no x of the
+// view; empty when it had one everywhere. A trace that was stopped saw only part of the view,
+// so it never says "everywhere".
 QString UndefinedNote(const TraceSummary& summary);
 
 // One column in the standard arithmetic: the formula's value there (times sign) and where

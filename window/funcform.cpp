@@ -127,9 +127,14 @@ QSize TFuncForm::minimumClientSize() const {
             width = std::max(width, 2 * StripMargin + groupRight - design.left() + grow + extra);
         }
     };
-    const QString longestNote = plotting::UndefinedNote({1, 0});
-    need(panelBItems_, PanelBGroupRight,
-         NoteGap + TraceNoteLabel->fontMetrics().horizontalAdvance(longestNote));
+    // The notes of a curve with gaps and of one with no value in the view.
+    int longestNote = 0;
+    for (const plotting::TraceSummary& gaps :
+         {plotting::TraceSummary{1, 0, 2, true}, plotting::TraceSummary{1, 0, 1, true}}) {
+        const QString note = plotting::UndefinedNote(gaps);
+        longestNote = std::max(longestNote, TraceNoteLabel->fontMetrics().horizontalAdvance(note));
+    }
+    need(panelBItems_, PanelBGroupRight, NoteGap + longestNote);
     need(panelUItems_, PanelUGroupRight, 0);
     width = std::max(width, PanelRWidth + MinimumAreaWidth);
     // The right-hand panel as tall as its last function button, above the three strips.
@@ -195,6 +200,12 @@ void TFuncForm::showEvent(QShowEvent* event) {
 }
 
 void TFuncForm::closeEvent(QCloseEvent* event) {
+    // The window stays until the trace has stopped and its command has ended; then it closes.
+    if (drawCommandRunning()) {
+        stopTraceThen([this] { close(); });
+        event->ignore();
+        return;
+    }
     guard_.run([this] { FormClose(); });
     // The window closes whatever FormClose met: the user's exit is not taken hostage.
     event->accept();
@@ -255,8 +266,21 @@ void TFuncForm::FormClose() {
 // ---- Exit and the about panel ----
 
 void TFuncForm::ExitMClick() {
+    if (drawCommandRunning()) {
+        stopTraceThen([this] { ExitMClick(); });
+        return;
+    }
     flags_.ExitRequested = true;
     close();
+}
+
+void TFuncForm::stopTraceThen(std::function<void()> command) {
+    StopDrawBtnClick();
+    afterTrace_ = std::move(command);
+}
+
+void TFuncForm::runCommandAfterTrace() {
+    if (std::function<void()> command = std::exchange(afterTrace_, {})) guard_.run(command);
 }
 
 void TFuncForm::FuncCloseBtnClick() {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -305,6 +306,12 @@ private:
     void showFindings(const std::vector<plotting::Finding>& findings);
     // What reading the history at the start found, shown with the start's other boxes.
     std::vector<plotting::Finding> startFindings_;
+    // A command given while a trace runs that ends the window (the exit key, "رجوع", the
+    // window's close button): the trace stops as the stop key stops it, and the command runs
+    // once the draw command has returned, as if it had been given just after.
+    void stopTraceThen(std::function<void()> command);
+    void runCommandAfterTrace();
+    std::function<void()> afterTrace_;
 
     // The picture commands (funcform_files.cpp). Their dialogs propose the name chosen
     // last; the printer keeps the choices of its dialog for the next print.

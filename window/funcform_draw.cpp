@@ -146,9 +146,6 @@ bool TFuncForm::Host::Watcher::eventFilter(QObject* watched, QEvent* event) {
         if (!drag.DragOrigin && !drag.DragUnitX && !drag.DragUnitY) {
             form_.setCursor(Qt::ArrowCursor);
         }
-    } else if (watched == &form_ && event->type() == QEvent::Close) {
-        // A trace running when the window closes ends at its next column.
-        form_.session_->stop();
     }
     return false;
 }
@@ -240,6 +237,12 @@ void TFuncForm::windowExposed() {
 void TFuncForm::DrawBtnClick() {
     // Enter in the edit line while a trace runs: one trace at a time.
     if (session_->running()) return;
+    // The exit or the closing of the window asked for during the trace runs once this
+    // command is over, its boxes shown, however it ends.
+    struct AfterTrace {
+        TFuncForm& form;
+        ~AfterTrace() { form.runCommandAfterTrace(); }
+    } afterTrace{*this};
     fitWindowSurface();
     showTraceNote(QString());  // the last curve's note does not speak of this one
     flags_.FirstResize = false;

@@ -6,7 +6,8 @@
 // exit, F1 the help panel, Ctrl+0 (or Home on the drawing area) puts the axes back, Escape
 // stops a running trace, Enter or Escape closes the about panel. Each one runs its command
 // exactly as the mouse does: the menu commands through their menu items, the stop and the
-// about panel through a click of their button. Enter in the formula's edit line, or on an
+// about panel through a click of their button; Ctrl+Q during a trace stops it, as Escape
+// does, and exits once the draw command is over. Enter in the formula's edit line, or on an
 // item of the history, draws (funcform_draw.cpp); Delete on an item removes it.
 #include <QAction>
 #include <QCheckBox>
@@ -92,6 +93,13 @@ void TFuncForm::addShortcutsAndTooltips() {
     stopKey->setObjectName(QStringLiteral("StopDrawKey"));
     stopKey->setContext(Qt::WindowShortcut);
     connect(stopKey, &QShortcut::activated, StopDrawBtn, &QPushButton::click);
+    // The menus are held during a trace, and the exit key with them; the exit key of the stop
+    // button takes its place meanwhile: the trace stops, and the window closes once the draw
+    // command is over.
+    auto* exitKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), StopDrawBtn);
+    exitKey->setObjectName(QStringLiteral("ExitDuringTraceKey"));
+    exitKey->setContext(Qt::WindowShortcut);
+    connect(exitKey, &QShortcut::activated, this, guarded(&TFuncForm::ExitMClick));
 
     // On the about panel Enter and Escape press حسناً. The keys belong to the button, so they
     // work only while it is shown.

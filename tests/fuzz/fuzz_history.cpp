@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Fuzzes the formula history reader: the input is the content of "func.yyy". Whatever it
-// holds, the history loads (lines ended by CR, LF or CR LF, every other byte kept), and
-// what the writer then writes reads back as the same items, each line ended by CR LF.
+// holds, the history loads (lines ended by CR, LF or CR LF, every other byte kept; lines too
+// long for a formula kept aside), and what the writer then writes holds every line in its
+// place, each ended by CR LF, and reads back as the same items.
 
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "plotting/formula_history.h"
 #include "tests/fuzz/memory_files.h"
@@ -23,17 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     plotting::FormulaHistory history;
     history.load();
+    // The file's lines as the reader splits them: the ones a formula fits in are the items,
+    // and every line, the others too, comes back in the written file in its place.
     QByteArray expected;
-    QByteArray kept;
-    for (const std::string& item : history.items()) {
-        if (item.find_first_of("\r\n") != std::string::npos) std::abort();
-        expected.append(item.data(), static_cast<qsizetype>(item.size())).append("\r\n");
-        kept.append(item.data(), static_cast<qsizetype>(item.size()));
+    std::vector<std::string> formulas;
+    std::size_t at = 0;
+    while (at < size) {
+        std::size_t end = at;
+        while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
+        const std::string line(reinterpret_cast<const char*>(data) + at, end - at);
+        expected.append(line.data(), static_cast<qsizetype>(line.size())).append("\r\n");
+        if (plotting::FormulaHistory::fitsFormula(line)) formulas.push_back(line);
+        at = end + 1;
+        if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n') ++at;
     }
-    // Nothing but line ends is dropped, and nothing is reordered.
-    if (kept != QByteArray(content).replace('\r', QByteArray()).replace('\n', QByteArray())) {
-        std::abort();
-    }
+    if (history.items() != formulas) std::abort();
 
     history.save();
     if (files.files.value(path) != expected) std::abort();

@@ -117,6 +117,9 @@ private slots:
     void readingNamesWhatChanged();
     void drawsAndRemovalsNameWhatChanged();
     void everyByteSurvivesARoundTrip();
+    void linesLongerThanAFormulaAreSetAside_data();
+    void linesLongerThanAFormulaAreSetAside();
+    void setAsideLinesStayWhereTheyStood();
     void directoryInTheWay();
     void failedWriteLeavesTheOldFile();
     void linkToAnUnreadableFileIsLeftAlone();
@@ -321,12 +324,16 @@ void TestFormulaHistory::drawsAndRemovalsNameWhatChanged() {
 }
 
 void TestFormulaHistory::everyByteSurvivesARoundTrip() {
-    // Every byte but the line ends, Ctrl-Z and NUL among them, in one line.
-    QByteArray line;
+    // Every byte but the line ends, Ctrl-Z and NUL among them, in two lines short enough to be
+    // formulas.
+    QByteArray low;
+    QByteArray high;
     for (int b = 0; b < 256; ++b) {
-        if (b != '\r' && b != '\n') line += static_cast<char>(b);
+        if (b == '\r' || b == '\n') continue;
+        (b < 0x80 ? low : high) += static_cast<char>(b);
     }
-    const QByteArray content = line + "\r\n" + QByteArray("\xE1\xDC\xDB(\xD3)\xDC\r\n");
+    const QByteArray content =
+        low + "\r\n" + high + "\r\n" + QByteArray("\xE1\xDC\xDB(\xD3)\xDC\r\n");
     writeHistoryFile(content);
 
     // A new formula has the file written again, with the lines read.
@@ -334,9 +341,99 @@ void TestFormulaHistory::everyByteSurvivesARoundTrip() {
     const FormulaHistory::MergeResult result = history.merge("\xD3");
     QVERIFY(result.added);
     QVERIFY(!result.failure);
-    QCOMPARE(history.items().size(), size_t{3});
-    QCOMPARE(bytes(history.items()[0]), line);
+    QCOMPARE(history.items().size(), size_t{4});
+    QCOMPARE(bytes(history.items()[0]), low);
+    QCOMPARE(bytes(history.items()[1]), high);
     QCOMPARE(readHistoryFile(), content + "\xD3\xDC\r\n");
+}
+
+namespace {
+
+// A line of `length` bytes, ending in a tatweel when asked.
+QByteArray lineOf(int length, bool tatweel) {
+    QByteArray line(length - (tatweel ? 1 : 0), '1');
+    if (tatweel) line += '\xDC';
+    return line;
+}
+
+}  // namespace
+
+void TestFormulaHistory::linesLongerThanAFormulaAreSetAside_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Items>("items");
+    QTest::addColumn<QByteArray>("written");  // the file once a new formula "z" is drawn
+    const QByteArray atLimit = lineOf(252, false);
+    const QByteArray atLimitStored = lineOf(253, true);
+    const QByteArray over = lineOf(253, false);
+    const QByteArray overStored = lineOf(254, true);
+    const QByteArray megabyte(1 << 20, '\xD3');
+    QTest::newRow("252 characters, and 252 with the tatweel, are formulas")
+        << atLimit + "\r\n" + atLimitStored + "\r\n"
+        << Items{atLimit.toStdString(), atLimitStored.toStdString()}
+        << atLimit + "\r\n" + atLimitStored + "\r\nz\xDC\r\n";
+    QTest::newRow("253 characters, with or without the tatweel, are set aside")
+        << "a\r\n" + over + "\r\n" + overStored + "\r\nb\r\n"
+        << Items{"a", "b"} << "a\r\n" + over + "\r\n" + overStored + "\r\nb\r\nz\xDC\r\n";
+    QTest::newRow("a megabyte first") << megabyte + "\na\r\n"
+                                      << Items{"a"} << megabyte + "\r\na\r\nz\xDC\r\n";
+    QTest::newRow("a megabyte last, without a line end")
+        << "a\r\n" + megabyte << Items{"a"} << "a\r\n" + megabyte + "\r\nz\xDC\r\n";
+    QTest::newRow("nothing but long lines")
+        << over + "\r" + megabyte + "\r" << Items{} << over + "\r\n" + megabyte + "\r\nz\xDC\r\n";
+}
+
+// A line no formula fits in is never an item (so never shown, compared or checked), and the
+// file written after a draw still holds it where it stood, in a CR LF line like the others.
+void TestFormulaHistory::linesLongerThanAFormulaAreSetAside() {
+    QFETCH(QByteArray, content);
+    QFETCH(Items, items);
+    QFETCH(QByteArray, written);
+    writeHistoryFile(content);
+    FormulaHistory history;
+    history.load();
+    QCOMPARE(history.items(), items);
+    QCOMPARE(history.takeChange(), (ItemsChange{0, 0, items.size()}));
+
+    QVERIFY(history.merge("z").added);
+    QCOMPARE(readHistoryFile(), written);
+    // Read again: the same items, the new formula last.
+    FormulaHistory again;
+    again.load();
+    Items withNew = items;
+    withNew.push_back("z\xDC");
+    QCOMPARE(again.items(), withNew);
+}
+
+// Removals, draws and changes of the file around a line set aside: it keeps its place among
+// the formulas, and a long line coming or going in the file changes no item of the list.
+void TestFormulaHistory::setAsideLinesStayWhereTheyStood() {
+    const std::string a = cp("سـ"), b = cp("س^2ـ"), c = cp("س^3ـ");
+    const QByteArray longLine = lineOf(300, true);
+    FormulaHistory history;
+    writeHistoryFile(crlfLines({a}) + longLine + "\r\n" + crlfLines({a, b}));
+    history.load();
+    QCOMPARE(history.items(), (Items{a, a, b}));
+    history.takeChange();
+
+    QVERIFY(!history.remove(a));
+    QCOMPARE(history.items(), Items{b});
+    QCOMPARE(readHistoryFile(), longLine + "\r\n" + crlfLines({b}));
+    QCOMPARE(history.setAside(),
+             (std::vector<FormulaHistory::SetAside>{{0, longLine.toStdString()}}));
+
+    QVERIFY(history.merge(cp("س^3")).added);
+    QCOMPARE(readHistoryFile(), longLine + "\r\n" + crlfLines({b, c}));
+    history.takeChange();
+
+    // The long line moved by hand between the two formulas, and another one added at the end:
+    // the list stays as it is.
+    writeHistoryFile(crlfLines({b}) + longLine + "\r\n" + crlfLines({c}) + longLine);
+    QVERIFY(!history.loadIfPresent());
+    QCOMPARE(history.takeChange(), ItemsChange{});
+    QCOMPARE(history.items(), (Items{b, c}));
+    QVERIFY(!history.remove(b));
+    QCOMPARE(readHistoryFile(), longLine + "\r\n" + crlfLines({c}) + longLine + "\r\n");
+    QCOMPARE(history.takeChange(), (ItemsChange{0, 1, 0}));
 }
 
 void TestFormulaHistory::directoryInTheWay() {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Hostile history files: 100,000 lines, and one line of a megabyte. The draw command's
-// round (read, add the formula, write) handles each whole and loses nothing. What such a
+// round (read, add the formula, write) handles each whole and loses nothing; the long line
+// is kept in the file but never made an item of the list. What such a
 // history costs in time and memory is measured by the history benchmark.
 
 #include <QDir>
@@ -98,8 +99,9 @@ void TestHistoryHostile::hundredThousandLines() {
 }
 
 void TestHistoryHostile::oneMegabyteLine() {
-    // One formula of a million bytes between two ordinary ones; the long line ends in LF
-    // only, as a file from elsewhere may.
+    // One line of a million bytes between two formulas; the long line ends in LF only, as a
+    // file from elsewhere may. No formula is that long: the line is no item of the list, and
+    // it is written back where it stood.
     const QByteArray plus = bytes(formula::cp1256FromUtf8("س+"));
     QByteArray longLine;
     while (longLine.size() < 1000000) longLine += plus;
@@ -108,12 +110,11 @@ void TestHistoryHostile::oneMegabyteLine() {
     writeHistoryFile(old);
     FormulaHistory history;
     history.load();
-    QCOMPARE(history.items().size(), size_t{3});
-    QCOMPARE(bytes(history.items()[1]), longLine);
+    QCOMPARE(history.items(), (std::vector<std::string>{"1", "2"}));
 
     // Written back, every line ends in CR LF.
     const QByteArray written = "1\r\n" + longLine + "\r\n2\r\n";
-    mergeInto(written, 3);
+    mergeInto(written, 2);
 }
 
 QTEST_MAIN(TestHistoryHostile)

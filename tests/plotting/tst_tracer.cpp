@@ -145,6 +145,7 @@ private slots:
     void controlHandlers();
     void standardGapsPolesAndNotes_data();
     void standardGapsPolesAndNotes();
+    void stoppedTraceSaysSomeValuesOnly();
     void standardParabolaOpensDownwards();
     void standardWholeNumberSteps();
 };
@@ -540,6 +541,13 @@ void TestTracer::standardGapsPolesAndNotes_data() {
                                                    << QList<int>{} << QString();
     QTest::newRow("mixed causes name no division")
         << "1\\س+لـغ(س)" << leftHalf << QList<int>{} << general;
+    QList<int> everyColumn;
+    for (int c = 0; c <= 400; ++c) everyColumn << c;
+    const QString wholeView = QStringLiteral("غير معرّفة في كل المجال الظاهر");
+    QTest::newRow("جذر(-1-س^2): no value anywhere in the view")
+        << "جذر(-1-س^2)" << everyColumn << QList<int>{} << wholeView;
+    QTest::newRow("1\\(س-س): a zero divisor at every column")
+        << "1\\(س-س)" << everyColumn << QList<int>{} << wholeView;
 }
 
 void TestTracer::standardGapsPolesAndNotes() {
@@ -581,6 +589,31 @@ void TestTracer::standardGapsPolesAndNotes() {
                      qPrintable(QStringLiteral("row %1").arg(row)));
         }
     }
+}
+
+// A trace stopped before its end has seen part of the view only: a formula without a value in
+// the columns it reached is said to have none at some x, not everywhere.
+void TestTracer::stoppedTraceSaysSomeValuesOnly() {
+    Trace t(100, 100, 50, 50, 40, 40);
+    t.options.arithmetic = formula::Arithmetic::Standard;
+    t.options.DrawSpeed = 0;
+    int inputs = 0;
+    t.host.onInput = [&] {
+        if (++inputs == 5) t.options.StopRequested = true;
+    };
+    t.run("جذر(-1-س^2)");
+    QCOMPARE(t.tracer.summary().samples, 5);
+    QCOMPARE(t.tracer.summary().undefinedSamples, 5);
+    QCOMPARE(plotting::UndefinedNote(t.tracer.summary()),
+             QStringLiteral("الدالة غير معرّفة عند بعض قيم س"));
+
+    // The same formula traced to the end, in both passes of the mirror image.
+    t.options.StopRequested = false;
+    t.host.onInput = nullptr;
+    t.run("جذر(-1-س^2)", 2);
+    QCOMPARE(t.tracer.summary().samples, 202);
+    QCOMPARE(plotting::UndefinedNote(t.tracer.summary()),
+             QStringLiteral("غير معرّفة في كل المجال الظاهر"));
 }
 
 void TestTracer::standardParabolaOpensDownwards() {

@@ -99,6 +99,11 @@ void TestArithmeticWindow::undefinedPoints_data() {
         << Arithmetic::Standard << QStringLiteral("1\\س") << QStringList() << kDivisionNote;
     QTest::newRow("standard, logarithms of x <= 0: a note, no box")
         << Arithmetic::Standard << QStringLiteral("لـغ(س)") << QStringList() << kUndefinedNote;
+    QTest::newRow("standard, no value anywhere in the view: the note says so")
+        << Arithmetic::Standard << QStringLiteral("جذر(-1-س^2)") << QStringList()
+        << QStringLiteral("غير معرّفة في كل المجال الظاهر");
+    QTest::newRow("first version, no value anywhere: no box, no note")
+        << Arithmetic::Legacy << QStringLiteral("جذر(-1-س^2)") << QStringList() << QString();
     QTest::newRow("first version, a zero divisor: its box, no note")
         << Arithmetic::Legacy << QStringLiteral("1\\س")
         << QStringList{QStringLiteral("خطأ: قسمة على الصفر")} << QString();

@@ -269,6 +269,7 @@ void TestDesktop::escapeWithoutATraceDoesNothing() {
 }
 
 // While a trace runs the menus are held, and so are their keys; afterwards they work again.
+// Ctrl+Q is the one key that acts during a trace: it stops it and exits (tst_trace_window).
 void TestDesktop::menuKeysWaitForTheTrace() {
     FormFixture f;
     TFuncForm& form = workingWindow(f);
@@ -280,7 +281,6 @@ void TestDesktop::menuKeysWaitForTheTrace() {
         QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
         QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
         QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
-        QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
         QTest::keyClick(target, Qt::Key_F1);
         duringTrace = spies.total();
         QTest::keyClick(target, Qt::Key_Escape);

@@ -21,6 +21,7 @@ private slots:
     void initTestCase() { setUpApplicationForTests(); }
     void formulasReadRightToLeftEverywhere();
     void historyFromTheKeyboard();
+    void historyLineLongerThanAFormulaIsNeverShown();
     void aboutPanelAnswersEnterAndEscape();
 };
 
@@ -101,6 +102,48 @@ void TestFormulasWindow::historyFromTheKeyboard() {
     QTest::keyClick(list, Qt::Key_Delete);
     QCOMPARE(combo->items(), (QStringList{QStringLiteral("س^2ـ"), QStringLiteral("جتا(س)ـ")}));
     QCOMPARE(historyBytes(f), toolkit::toCodePage(QStringLiteral("س^2ـ\r\nجتا(س)ـ\r\n")));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+// A line of func.yyy that no formula fits in (a megabyte of them here) is not in the list, so
+// the arrow keys pass it by and it never reaches the edit line or the title; the file written
+// after a draw or a removal keeps it where it stood.
+void TestFormulasWindow::historyLineLongerThanAFormulaIsNeverShown() {
+    FormFixture f;
+    const std::string longLine(1 << 20, '\xD3');
+    const auto cp = [](const char* utf8) { return toolkit::toCodePage(QString::fromUtf8(utf8)); };
+    {
+        QFile file(f.path(QStringLiteral("func.yyy")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const std::string lines = cp("س+1ـ\r\n") + longLine + "\r\n" + cp("س^2ـ\r\n");
+        QCOMPARE(file.write(lines.data(), qint64(lines.size())), qint64(lines.size()));
+    }
+    drawing::openWorkingWindow(f);
+    if (QTest::currentTestFailed()) return;
+    TFuncForm& form = *f.form;
+    toolkit::SimpleComboBox* combo = formulaList(f);
+    QCOMPARE(combo->items(), (QStringList{QStringLiteral("س+1ـ"), QStringLiteral("س^2ـ")}));
+
+    QLineEdit* edit = drawing::editLine(f);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCOMPARE(combo->text(), QStringLiteral("س+1ـ"));
+
+    drawing::typeFormula(f, QStringLiteral("س^3"));
+    drawing::pressDraw(f);
+    QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(drawing::messageTexts(f).join(u'|')));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("س^3 ـ"));
+    QCOMPARE(combo->items(),
+             (QStringList{QStringLiteral("س+1ـ"), QStringLiteral("س^2ـ"), QStringLiteral("س^3ـ")}));
+    QCOMPARE(historyBytes(f), cp("س+1ـ\r\n") + longLine + "\r\n" + cp("س^2ـ\r\nس^3ـ\r\n"));
+
+    QListView* list = combo->listView();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(combo->items(), (QStringList{QStringLiteral("س^2ـ"), QStringLiteral("س^3ـ")}));
+    QCOMPARE(historyBytes(f), longLine + "\r\n" + cp("س^2ـ\r\nس^3ـ\r\n"));
     QVERIFY(f.dialogs.messages.isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "drawing_fixture.h"
@@ -92,6 +93,8 @@ private slots:
     void focusComesBackAfterATrace();
     void resizeDuringATraceStopsItAndRedraws();
     void closingDuringATraceStopsIt();
+    void exitDuringATraceStopsItThenExits_data();
+    void exitDuringATraceStopsItThenExits();
 };
 
 void TestTraceWindow::stopButtonEndsASlowTrace() {
@@ -286,6 +289,68 @@ void TestTraceWindow::closingDuringATraceStopsIt() {
     // The column dividing by zero was never reached.
     QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(drawing::messageTexts(f).join(u'|')));
     QVERIFY(f.find<QWidget>("StopDrawBtn")->isHidden());
+    QVERIFY(QFile::exists(f.path(QStringLiteral("colors.yyy"))));
+}
+
+// How the user ends the program while a trace runs.
+enum class ExitWay { ExitKey, ReturnButton, CloseButton };
+Q_DECLARE_METATYPE(ExitWay)
+
+void TestTraceWindow::exitDuringATraceStopsItThenExits_data() {
+    QTest::addColumn<ExitWay>("way");
+    QTest::addColumn<bool>("exitCommand");  // the exit command ran, not only a close
+    QTest::newRow("Ctrl+Q") << ExitWay::ExitKey << true;
+    QTest::newRow("رجوع") << ExitWay::ReturnButton << true;
+    QTest::newRow("the window's close button") << ExitWay::CloseButton << false;
+}
+
+// Each way stops the trace as Escape does and then does what it does when no trace runs: the
+// window stays until the trace has stopped and the draw command has ended, then closes and
+// writes its colour settings.
+void TestTraceWindow::exitDuringATraceStopsItThenExits() {
+    QFETCH(ExitWay, way);
+    QFETCH(bool, exitCommand);
+    FormFixture f;
+    drawing::openWorkingWindow(f);
+    if (QTest::currentTestFailed()) return;
+    TFuncForm& form = *f.form;
+    slowest(f);
+    drawing::typeFormula(f, QStringLiteral("1.5"));
+    bool stopAsked = false;
+    bool shownMeanwhile = false;
+    whenReady(&form, traceUnderWay(f), [&] {
+        switch (way) {
+            case ExitWay::ExitKey: {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : &form, Qt::Key_Q, Qt::ControlModifier);
+                break;
+            }
+            case ExitWay::ReturnButton:
+                QTest::mouseClick(f.find<QPushButton>("FuncCloseBtn"), Qt::LeftButton);
+                break;
+            case ExitWay::CloseButton:
+                form.windowHandle()->close();
+                break;
+        }
+        stopAsked = form.options().StopRequested;
+        shownMeanwhile = form.isVisible() && form.drawCommandRunning();
+    });
+
+    drawing::pressDraw(f);
+
+    QVERIFY(stopAsked);
+    QVERIFY(shownMeanwhile);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.drawCommandRunning());
+    QCOMPARE(form.flags().ExitRequested, exitCommand);
+    // The trace ended where it was, as the command ended as usual.
+    const QImage& canvas = drawing::windowCanvas(f);
+    const int row = constantRow(form);
+    QVERIFY(drawing::colourNear(canvas, 5, row, drawing::kYellow, 0));
+    QVERIFY(!drawing::colourNear(canvas, form.frame().AreaWidth - 3, row, drawing::kYellow, 0));
+    QCOMPARE(toolkit::logicalFormula(form.windowTitle()), QStringLiteral("1.5 ـ"));
+    QVERIFY(f.find<QWidget>("StopDrawBtn")->isHidden());
+    QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(drawing::messageTexts(f).join(u'|')));
     QVERIFY(QFile::exists(f.path(QStringLiteral("colors.yyy"))));
 }
 
