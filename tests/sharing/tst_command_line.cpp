@@ -233,10 +233,13 @@ void TestCommandLine::usageErrorsAreArabicFirst_data() {
                               << "bad --size: 0x0 (WxH, each from 1 to 10000)";
     QTest::newRow("bad units") << QStringList{"--export", "a.svg",     "--units",
                                               "1,40",     "--formula", sine}
-                               << "bad --units: 1,40 (UX,UY, each from 2 to 2000)";
+                               << "bad --units: 1,40 (UX,UY, each from 2 to 8388608)";
     QTest::newRow("bad origin") << QStringList{"--export", "a.svg",     "--origin",
                                                "middle",   "--formula", sine}
-                                << "bad --origin: middle (X,Y, two whole numbers)";
+                                << "bad --origin: middle (X,Y, two whole numbers, each from -16777216 to 16777216)";
+    QTest::newRow("origin farther than a zoom reaches")
+        << QStringList{"--export", "a.svg", "--origin", "16777217,0", "--formula", sine}
+        << "bad --origin: 16777217,0 (X,Y, two whole numbers, each from -16777216 to 16777216)";
     QTest::newRow("bad arithmetic")
         << QStringList{"--export", "a.svg", "--arithmetic", "exact", "--formula", sine}
         << "bad --arithmetic: exact (standard or legacy)";
