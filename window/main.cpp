@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
     // The user hears from the program, not from Qt; and Qt never aborts for a platform it
     // cannot start (PlatformStartGuard below).
     toolkit::dropQtMessages();
+    // A file that would pass the size limit the user's shell set is a write error to report
+    // ("the system's size limit") rather than a signal that ends the program unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     // Help, the version, an export and bad options are done without a window (and a display).
     QStringList arguments;

@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
 
 #include "tests/support/error_texts.h"
 #include "tests/support/output_targets.h"
@@ -36,6 +37,7 @@ class TestOutputTargets : public QObject {
 private slots:
     void exportOntoTarget_data();
     void exportOntoTarget();
+    void sizeLimitIsAnErrorInWords();
 };
 
 void TestOutputTargets::exportOntoTarget_data() {
@@ -86,6 +88,34 @@ void TestOutputTargets::exportOntoTarget() {
         QCOMPARE(output_targets::snapshot(dir.path()),
                  output_targets::writtenThrough(before, end, svg));
     }
+}
+
+// A shell's file-size limit would end the program with a signal halfway through the writing;
+// the program reports it as a write error that names the file, and leaves nothing behind.
+void TestOutputTargets::sizeLimitIsAnErrorInWords() {
+    QTemporaryDir dir;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(dir.path());
+    program.setChildProcessModifier([] {
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    program.start(QStringLiteral(ZULVANO_PROGRAM),
+                  {QStringLiteral("--export"), QStringLiteral("big.png"), QStringLiteral("--size"),
+                   QStringLiteral("2000x2000"), QStringLiteral("--formula"), QStringLiteral("س")});
+    QVERIFY(program.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(withoutMarks(errors).contains(
+                 withoutMarks(error_texts::cannotWrite(QStringLiteral("big.png"), error_texts::kSizeLimit))),
+             qPrintable(errors));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestOutputTargets)
