@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/error_texts.h"
 #include "formula/notation.h"
 #include "plotting/formula_history.h"
+#include "tests/support/error_texts.h"
 #include "toolkit/error.h"
 
 using plotting::FormulaHistory;
@@ -492,9 +493,10 @@ void TestFormulaHistory::failedWriteLeavesTheOldFile() {
 }
 
 void TestFormulaHistory::linkToAnUnreadableFileIsLeftAlone() {
-    // Reading this process's memory file at offset 0 would fail with an I/O error; the link
-    // is not even followed.
-    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), FormulaHistory::kFileName));
+    // A pipe with no writer: reading through the link would wait for ever. The link is not
+    // even followed.
+    QVERIFY(::mkfifo("pipe", 0600) == 0);
+    QVERIFY(QFile::link(QStringLiteral("pipe"), FormulaHistory::kFileName));
     QVERIFY(!FormulaHistory::fileExists());
 
     FormulaHistory history;
@@ -512,7 +514,8 @@ void TestFormulaHistory::linkToAnUnreadableFileIsLeftAlone() {
     QCOMPARE(history.items(), Items{cp("سـ")});
     // Left alone: writing would replace the link with the one formula.
     QCOMPARE(QFileInfo(FormulaHistory::kFileName).symLinkTarget(),
-             QStringLiteral("/proc/self/mem"));
+             QFileInfo(QStringLiteral("pipe")).absoluteFilePath());
+    QVERIFY(QFileInfo(QStringLiteral("pipe")).exists());
 }
 
 QTEST_GUILESS_MAIN(TestFormulaHistory)
