@@ -43,8 +43,8 @@ std::optional<QSize> sizeOf(const QString& text) {
     return size;
 }
 
-// "X,Y": two whole numbers, signed, up to eight digits each: enough for the largest unit a lesson holds, and far from the
-// limits of a whole number.
+// "X,Y": two whole numbers, signed, up to eight digits each: enough for the largest unit a lesson
+// holds, and far from the limits of a whole number.
 std::optional<QPoint> pairOf(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^(-?\\d{1,8}),(-?\\d{1,8})$"));
     const QRegularExpressionMatch m = pattern.match(text);
@@ -304,9 +304,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         };
         if (!command.origin || !reachable(command.origin->x()) || !reachable(command.origin->y())) {
             const int farthest = plotting::kFarthestOrigin;
-            return badValue(origin, parser.value(origin),
-                            QStringLiteral("X,Y عددان صحيحان، كل منهما من -%1 إلى %1").arg(farthest),
-                            QStringLiteral("X,Y, two whole numbers, each from -%1 to %1").arg(farthest));
+            return badValue(
+                origin, parser.value(origin),
+                QStringLiteral("X,Y عددان صحيحان، كل منهما من -%1 إلى %1").arg(farthest),
+                QStringLiteral("X,Y, two whole numbers, each from -%1 to %1").arg(farthest));
         }
     }
     if (parser.isSet(units)) {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "toolkit/error.h"
-#include "toolkit/messages.h"
 #include "toolkit/file_access.h"
+#include "toolkit/messages.h"
 
 namespace toolkit {
 

@@ -234,9 +234,9 @@ void TestCommandLine::usageErrorsAreArabicFirst_data() {
     QTest::newRow("bad units") << QStringList{"--export", "a.svg",     "--units",
                                               "1,40",     "--formula", sine}
                                << "bad --units: 1,40 (UX,UY, each from 2 to 8388608)";
-    QTest::newRow("bad origin") << QStringList{"--export", "a.svg",     "--origin",
-                                               "middle",   "--formula", sine}
-                                << "bad --origin: middle (X,Y, two whole numbers, each from -16777216 to 16777216)";
+    QTest::newRow("bad origin")
+        << QStringList{"--export", "a.svg", "--origin", "middle", "--formula", sine}
+        << "bad --origin: middle (X,Y, two whole numbers, each from -16777216 to 16777216)";
     QTest::newRow("origin farther than a zoom reaches")
         << QStringList{"--export", "a.svg", "--origin", "16777217,0", "--formula", sine}
         << "bad --origin: 16777217,0 (X,Y, two whole numbers, each from -16777216 to 16777216)";

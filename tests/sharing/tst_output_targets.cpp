@@ -4,13 +4,14 @@
 // node, a socket or a folder, named directly or through links, is refused with exit code 1
 // and an Arabic line naming the file, and stays exactly as it was; a link to a regular
 // file is written through; a link to a missing file makes it.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
 
 #include "tests/support/error_texts.h"
 #include "tests/support/output_targets.h"
@@ -111,8 +112,8 @@ void TestOutputTargets::sizeLimitIsAnErrorInWords() {
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    QVERIFY2(withoutMarks(errors).contains(
-                 withoutMarks(error_texts::cannotWrite(QStringLiteral("big.png"), error_texts::kSizeLimit))),
+    QVERIFY2(withoutMarks(errors).contains(withoutMarks(
+                 error_texts::cannotWrite(QStringLiteral("big.png"), error_texts::kSizeLimit))),
              qPrintable(errors));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());

@@ -57,7 +57,8 @@ void TestFormulaDisplay::marksAreOnlyInTheDisplay() {
 void TestFormulaDisplay::unseenCharactersAreNamed_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("terminal title") << QStringLiteral("س\x1B]0;owned\x07") << QStringLiteral("سU+001B]0;ownedU+0007");
+    QTest::newRow("terminal title")
+        << QStringLiteral("س\x1B]0;owned\x07") << QStringLiteral("سU+001B]0;ownedU+0007");
     QTest::newRow("carriage return") << QStringLiteral("س\r+1") << QStringLiteral("سU+000D+1");
     QTest::newRow("NUL") << QString(QStringLiteral("س")).append(QChar(0)).append(u'1')
                          << QStringLiteral("سU+00001");
