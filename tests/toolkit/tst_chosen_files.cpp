@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "tests/support/error_texts.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/output_targets.h"
 #include "toolkit/error.h"
 #include "toolkit/text_file.h"
@@ -24,6 +25,9 @@ using output_targets::Kind;
 using toolkit::FileRefused;
 using toolkit::TextWriter;
 using toolkit::ToolkitError;
+
+using file_contents::contentOf;
+using file_contents::writeFile;
 
 namespace {
 
@@ -46,16 +50,6 @@ void writeChosen(const QString& path, const QByteArray& content = kNewContent) {
     TextWriter writer(path);
     writer.writeBytes(std::string_view(content.constData(), static_cast<size_t>(content.size())));
     writer.close();
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 mode_t modeOf(const QString& path) {

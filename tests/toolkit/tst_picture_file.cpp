@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -13,11 +17,9 @@
 #include <functional>
 #include <new>
 #include <optional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/support/error_texts.h"
+#include "tests/support/file_contents.h"
 #include "tests/toolkit/bmp_builder.h"
 #include "toolkit/error.h"
 #include "toolkit/formula_display.h"
@@ -31,6 +33,9 @@ using toolkit::ToolkitError;
 
 Q_DECLARE_METATYPE(bmp_builder::Layout)
 
+using file_contents::contentOf;
+using file_contents::writeFile;
+
 namespace {
 
 const QString kNotValid = QStringLiteral("ملف الصورة تالف أو ناقص");
@@ -40,16 +45,6 @@ const QString kNotValid = QStringLiteral("ملف الصورة تالف أو نا
 QString unknownExtension(const char* extension) {
     return QStringLiteral("نوع ملف الصورة غير معروف (") +
            toolkit::isolatedPath(QString::fromLatin1(extension)) + QLatin1Char(')');
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 // A picture whose every pixel differs from its neighbours, in a width whose BMP rows need

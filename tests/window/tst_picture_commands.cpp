@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The picture commands of the file menu: open, save (and save as), print.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QBuffer>
 #include <QColorSpace>
@@ -22,14 +26,12 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "tests/support/error_texts.h"
 #include "form_fixture.h"
 #include "plotting/drawing_area.h"
 #include "plotting/frame_lines.h"
+#include "tests/support/error_texts.h"
+#include "tests/support/file_contents.h"
 #include "tests/support/file_faults.h"
 #include "toolkit/application.h"
 #include "toolkit/canvas.h"
@@ -44,6 +46,9 @@ using toolkit::MessageButtons;
 using toolkit::MessageIcon;
 using toolkit::MessageRequest;
 using window::TFuncForm;
+
+using file_contents::contentOf;
+using file_contents::writeFile;
 
 namespace {
 
@@ -120,16 +125,6 @@ QImage withFrameToggled(const QImage& image, const plotting::GraphFrame& frame,
         plotting::DrawLines(frame, plotting::Surfaces(onTarget, onOther));
     }
     return target;
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 // A picture of stripes and a gradient, so that any pixel out of place shows.
