@@ -4,7 +4,7 @@
 # its own program, so that the engine benchmark needs no Qt and the trace benchmark no
 # widgets.
 add_executable(zulvano-trace-bench ${CMAKE_CURRENT_LIST_DIR}/trace_bench.cpp)
-target_link_libraries(zulvano-trace-bench PRIVATE plotting benchmark::benchmark Qt6::Gui)
+target_link_libraries(zulvano-trace-bench PRIVATE plotting scene benchmark::benchmark Qt6::Gui)
 
 # The start-up benchmark starts the plotter and, as its floor, a bare Qt window that links Qt
 # Widgets alone; both are built with it.

@@ -29,6 +29,7 @@
 #include "plotting/frame.h"
 #include "plotting/surfaces.h"
 #include "plotting/tracer.h"
+#include "scene/screen_scene.h"
 #include "toolkit/canvas.h"
 #include "toolkit/spin_model.h"
 
@@ -186,10 +187,11 @@ void BM_HeavyTrace(benchmark::State& state) {
 
 BENCHMARK(BM_HeavyTrace)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The live graph: ten curves of the engine's formula set on the area, following the axes.
-// A pan drags the origin a few pixels (alternately right and left) and lets go, which
-// traces the curves again at once; a zoom zooms in and out by one wheel notch around the
-// middle, alternately. Either is one redraw of the whole area with all ten curves.
+// The live graph: ten curves of the engine's formula set on the area, in the scene. A pan
+// drags the origin a few pixels (alternately right and left) and lets go; a zoom zooms in
+// and out by one wheel notch around the middle, alternately. Either is one redraw of the
+// whole scene with all ten curves, into the image the drawing area shows: sampling what
+// needs sampling, then painting the background, grid, axes, numbers, curves and legend.
 class QuietHost : public plotting::SessionHost {
 public:
     void pause(std::chrono::microseconds) override {}
@@ -202,19 +204,24 @@ public:
                      const std::optional<std::string>&) override {}
     void holdControls(bool) override {}
     void areaPainted(const QRect&) override {}
+    void sceneChanged(bool moving) override {
+        if (screen) screen->changed(moving);
+    }
+    scene::ScreenScene* screen = nullptr;
 };
 
 constexpr int kRedrawCurves = 10;
 constexpr int kPanPixels = 3;
 constexpr double kWheelNotch = 1.25;
 
-// Arguments: area width, height, 0 for a pan or 1 for a zoom, 0 for the standard
-// arithmetic or 1 for the first version's.
+// Arguments: area width, height, 0 for a pan or 1 for a zoom, the curves' line width, and 0
+// for the picture painted while the view moves or 1 for the one painted once it rests.
 void BM_Redraw(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const bool zoom = state.range(2) == 1;
-    const bool legacy = state.range(3) == 1;
+    const int lineWidth = static_cast<int>(state.range(3));
+    const bool resting = state.range(4) == 1;
     // Drawing writes the history file into the current folder.
     QTemporaryDir folder;
     const QString before = QDir::currentPath();
@@ -224,15 +231,19 @@ void BM_Redraw(benchmark::State& state) {
     QImage start(width, height, QImage::Format_RGB32);
     start.fill(Qt::white);
     plotting::DrawingSession session(host, start);
+    scene::ScreenScene screen(session);
+    host.screen = &screen;
     const QSize area(width, height);
-    session.start(area, legacy ? formula::Arithmetic::Legacy : formula::Arithmetic::Standard);
+    session.start(area, formula::Arithmetic::Standard);
     session.fitWindowImage(area, Qt::white);
+    screen.setView(area, 1.0);
+    session.setLineWidth(lineWidth);
     for (int i = 0; i < kRedrawCurves; ++i) {
         const auto& f = bench::kFormulas[static_cast<std::size_t>(i) % bench::kFormulas.size()];
         session.draw(formula::cp1256FromUtf8(f.arabic), i == 0);
     }
     if (session.curves().size() != kRedrawCurves) state.SkipWithError("a curve was not drawn");
-    session.setFollowAxes(true);
+    benchmark::DoNotOptimize(screen.image().constBits());
 
     const QPoint middle(width / 2, height / 2);
     int step = 0;
@@ -245,20 +256,28 @@ void BM_Redraw(benchmark::State& state) {
             const plotting::GraphFrame& frame = session.frame();
             session.mousePressed(frame.OriginX, frame.OriginY);
             session.mouseMoved(frame.OriginX + (forth ? kPanPixels : -kPanPixels), frame.OriginY);
-            session.mouseReleased();
         }
-        benchmark::DoNotOptimize(session.windowImage().constBits());
+        // While the view moves; or once it has come to rest (the release of a drag, the
+        // settling after a wheel turn).
+        if (resting) {
+            if (!zoom) session.mouseReleased();
+            screen.settle();
+        }
+        benchmark::DoNotOptimize(screen.image().constBits());
+        if (!zoom && !resting) session.mouseReleased();
     }
     QDir::setCurrent(before);
-    state.SetLabel(std::string("redraw 10 curves ") + (legacy ? "legacy " : "") +
-                   std::to_string(width) + "x" + std::to_string(height) +
-                   (zoom ? " zoom" : " pan"));
+    state.SetLabel(std::string("redraw 10 curves ") + std::to_string(width) + "x" +
+                   std::to_string(height) + (lineWidth > 1 ? " width " + std::to_string(lineWidth) : "") +
+                   (resting ? " at rest" : "") + (zoom ? " zoom" : " pan"));
 }
 
 void redrawArguments(benchmark::internal::Benchmark* b) {
     for (const auto& [w, h] : {std::pair{1920, 1080}, {3840, 2160}}) {
         for (int zoom = 0; zoom <= 1; ++zoom) {
-            for (int legacy = 0; legacy <= 1; ++legacy) b->Args({w, h, zoom, legacy});
+            b->Args({w, h, zoom, 1, 0});
+            b->Args({w, h, zoom, 3, 0});
+            b->Args({w, h, zoom, 3, 1});
         }
     }
 }

@@ -59,7 +59,8 @@ DrawingSession::DrawingSession(SessionHost& host, const QImage& startPicture)
       tracer_(frame_, options_, surfaces_, Countx_, CountY_, reporter_, pacing_),
       mouse_(painted_, Countx_, CountY_,
              [this](FrameCursor cursor) { host_.setCursor(cursor); }),
-      backgroundPicture_(picture_) {
+      backgroundPicture_(picture_),
+      backgroundColor_(frame_.BackColor) {
     windowCanvas_.onPainted = [this](const QRect& rect) {
         if (!rect.isEmpty()) host_.areaPainted(rect);
     };
@@ -72,8 +73,9 @@ DrawingSession::DrawingSession(SessionHost& host, const QImage& startPicture)
         };
     }
     traceControls_.connect();
-    // A trace keeps the frame it started with: no drag while one runs.
-    mouse_.setBusy([this] { return running_; });
+    // A trace keeps the frame it started with: no drag while one runs (a drag during the
+    // reveal of a curve of the scene ends the reveal).
+    mouse_.setBusy([this] { return !takesViewChanges(); });
 }
 
 DrawingSession::~DrawingSession() = default;
@@ -110,7 +112,7 @@ DrawReport DrawingSession::draw(const std::string& typed, bool clear) {
     if (redrawAfterCommand_) {
         // The area was resized during the trace: one redraw for the last size.
         redrawAfterCommand_ = false;
-        redraw();
+        curvesChanged();
     }
     report.findings = takeFindings();
     return report;
@@ -128,14 +130,18 @@ void DrawingSession::drawChecked(const std::string& typed, bool clear, DrawRepor
         ~StopButton() { host.showStopButton(false); }
     } stopButton(host_);
     options_.StopRequested = false;
+    started_ = true;
 
     std::string formulaText = typed;
     formula::correct(formulaText);
     if (clear) {
         ClearArea(frame_, surfaces_);
         painted_.assumeShown(true);
+        surfacesCurrent_ = true;
         // The area is blank now: the next curve is the only one on it.
         curves_.clear();
+        sampled_.clear();
+        chosenCurve_.reset();
         backgroundPicture_.reset();
         backgroundColor_ = frame_.BackColor;
     }
@@ -143,23 +149,81 @@ void DrawingSession::drawChecked(const std::string& typed, bool clear, DrawRepor
     host_.showFormula(formulaText);
 
     formula::FindError(formulaText, codedFormula_, reporter_);
-    if (reporter_.FormulaError) return;
+    if (reporter_.FormulaError) {
+        // A clearing draw has cleared the area all the same.
+        if (clear) showScene(false);
+        return;
+    }
     mergeIntoHistory(typed);
     Curve curve{codedFormula_, formulaText, frame_.LineColor, options_.DrawCounterpart,
                 options_.IntegerPartOnly, options_.arithmetic};
     curve.width = options_.lineWidth;
     curves_.push_back(curve);
+    sampled_.resize(curves_.size());
+    // The trace point goes to the new curve.
+    chosenCurve_.reset();
     {
         struct Held {
             SessionHost& host;
             explicit Held(SessionHost& host) : host(host) { host.holdControls(true); }
             ~Held() { host.holdControls(false); }
         } held(host_);
-        tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
+        if (firstVersionPicture()) {
+            traceLastCurve(report);
+        } else {
+            revealLastCurve(report);
+        }
     }
-    tracedView_ = view();
     report.drawn = true;
+}
+
+void DrawingSession::traceLastCurve(DrawReport& report) {
+    // The surfaces may hold an older state of the curves, left behind while the scene was
+    // shown: they are drawn afresh with the curves before this one.
+    if (!surfacesCurrent_) redrawSurfaces(curves_.size() - 1);
+    const Curve& curve = curves_.back();
+    tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
+    surfacesCurrent_ = true;
+    paintedWhole();
     report.note = UndefinedNote(tracer_.summary());
+}
+
+void DrawingSession::revealLastCurve(DrawReport& report) {
+    surfacesCurrent_ = false;
+    const std::size_t index = curves_.size() - 1;
+    const std::shared_ptr<const SampledCurve> lines = sampled(index);
+    TraceSummary summary = lines ? lines->summary : TraceSummary{};
+    const std::chrono::microseconds pause = PauseForSpeed(options_.DrawSpeed);
+    bool stopped = false;
+    if (pause.count() > 0) {
+        // The scene without the new curve first; then the curve column by column, at the
+        // speed box's pace, handling input between the columns. A change of the view ends
+        // the reveal at once, with the whole curve shown at the new view.
+        struct Revealing {
+            DrawingSession& s;
+            ~Revealing() { s.revealing_.reset(); }
+        } revealing{*this};
+        revealing_ = Reveal{index, -1};
+        finishReveal_ = false;
+        showScene(false);
+        const int width = frame_.AreaWidth;
+        for (int x = 0; x <= width && !options_.StopRequested && !finishReveal_; ++x) {
+            host_.pause(pause);
+            if (options_.StopRequested || finishReveal_) break;
+            revealing_->column = x;
+            host_.curveRevealed(index, x);
+            host_.handleInput();
+        }
+        stopped = options_.StopRequested && !finishReveal_;
+    }
+    // A stopped reveal leaves the part shown until the next change of the picture, which
+    // shows the curve whole.
+    if (stopped) {
+        summary.finished = false;
+    } else {
+        showScene(false);
+    }
+    report.note = UndefinedNote(summary);
 }
 
 // The edit line as typed is what the history keeps: the formula passed the check.
@@ -194,12 +258,84 @@ std::vector<Finding> DrawingSession::removeFromHistory(const std::string& item) 
     return findings;
 }
 
+// ---- What the area shows ----
+
+bool DrawingSession::firstVersionPicture() const {
+    bool anyVisible = false;
+    for (const Curve& curve : curves_) {
+        if (!curve.visible) continue;
+        if (curve.arithmetic != formula::Arithmetic::Legacy) return false;
+        anyVisible = true;
+    }
+    return anyVisible;
+}
+
+AreaPicture DrawingSession::areaPicture() const {
+    if (!started_) return AreaPicture::Start;
+    return firstVersionPicture() ? AreaPicture::FirstVersion : AreaPicture::Scene;
+}
+
+std::shared_ptr<const SampledCurve> DrawingSession::sampled(std::size_t index) const {
+    if (index >= curves_.size() || !curves_[index].visible) return nullptr;
+    if (sampled_.size() != curves_.size()) sampled_.resize(curves_.size());
+    SampledLines& entry = sampled_[index];
+    const Curve& curve = curves_[index];
+    if (!entry.sampler || !entry.sampler->samples(curve)) {
+        entry.sampler.emplace(curve);
+        entry.lines.reset();
+    }
+    const SampleView view = sampleViewOf(frame_, density_);
+    if (!entry.lines || !(entry.view == view)) {
+        entry.lines = std::make_shared<const SampledCurve>(entry.sampler->sample(view));
+        entry.view = view;
+    }
+    return entry.lines;
+}
+
+void DrawingSession::setScreenDensity(double density) {
+    density_ = density > 0 ? density : 1.0;
+}
+
+std::optional<std::size_t> DrawingSession::chosenCurve() const {
+    if (curves_.empty()) return std::nullopt;
+    if (chosenCurve_ && *chosenCurve_ < curves_.size()) return chosenCurve_;
+    return curves_.size() - 1;
+}
+
+void DrawingSession::chooseCurve(std::optional<std::size_t> index) {
+    if (index && *index >= curves_.size()) return;
+    chosenCurve_ = index;
+}
+
+void DrawingSession::curvesChanged() {
+    if (firstVersionPicture()) {
+        redrawSurfaces(curves_.size());
+        paintedWhole();
+    } else {
+        showScene(false);
+    }
+}
+
 // ---- Resizing and redrawing ----
 
 void DrawingSession::resizeArea(QSize area, bool redrawNow) {
     frame_.AreaWidth = area.width();
     frame_.AreaHeight = area.height();
-    if (redrawNow) redraw();
+    if (!redrawNow) return;
+    if (revealing_) {
+        // The new size shows the whole curve.
+        finishReveal_ = true;
+        surfacesCurrent_ = false;
+        return;
+    }
+    if (running_) {
+        // A trace handling input between its columns: it stops at the next one, and the area
+        // is redrawn once for its last size when the command has ended.
+        options_.StopRequested = true;
+        redrawAfterCommand_ = true;
+        return;
+    }
+    curvesChanged();
 }
 
 void DrawingSession::fitWindowImage(QSize view, const QColor& background) {
@@ -215,15 +351,14 @@ void DrawingSession::showPictureAfresh() {
     paintedWhole();
 }
 
-void DrawingSession::redraw() {
-    if (running_) {
-        // A trace handling input between its columns: it stops at the next one, and the area
-        // is redrawn once for its last size when the command has ended.
-        options_.StopRequested = true;
-        redrawAfterCommand_ = true;
-        return;
-    }
-    const Raised running(running_);
+void DrawingSession::redrawSurfaces(std::size_t count) {
+    // Also called from a draw command, which is running already and stays so.
+    const bool wasRunning = std::exchange(running_, true);
+    struct Running {
+        bool& flag;
+        bool was;
+        ~Running() { flag = was; }
+    } runningUntilDone{running_, wasRunning};
     // Each curve is traced with its own colour and options; the present ones come back after.
     struct Restore {
         DrawingSession& s;
@@ -246,8 +381,6 @@ void DrawingSession::redraw() {
     // The area shows the frame after the redraw exactly when it did before.
     const bool framed = painted_.shown();
     painted_.hide();
-    tracedView_ = view();
-    retracePending_ = false;
     if (backgroundPicture_) {
         picture_ = *backgroundPicture_;
         GrowPicture(picture_, frame_.AreaWidth, frame_.AreaHeight, frame_.BackColor);
@@ -267,7 +400,8 @@ void DrawingSession::redraw() {
     // the columns that came into view are evaluated.
     std::vector<std::unique_ptr<ColumnValues>> kept = std::move(columnValues_);
     columnValues_.clear();
-    for (const Curve& curve : curves_) {
+    for (std::size_t i = 0; i < count && i < curves_.size(); ++i) {
+        const Curve& curve = curves_[i];
         if (!curve.visible) continue;
         const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& values) {
             return values && values->holds(curve.coded, curve.arithmetic);
@@ -282,6 +416,7 @@ void DrawingSession::redraw() {
         options_.StopRequested = false;
         tracer_.DrawFunction(curve.coded, curve.mirror ? 2 : 1, columnValues_.back().get());
     }
+    surfacesCurrent_ = true;
 }
 
 // ---- Colours, axes, pictures ----
@@ -290,11 +425,20 @@ void DrawingSession::chooseColors(const QColor& line, const QColor& back) {
     if (running_) return;
     frame_.LineColor = line;
     frame_.BackColor = back;
+    if (areaPicture() == AreaPicture::Scene) {
+        // The next curve takes the line colour; the new background goes under every curve.
+        backgroundColor_ = back;
+        surfacesCurrent_ = false;
+        showScene(false);
+        return;
+    }
+    // The first version's picture shows the choice in a sample at the top left; the next
+    // clearing draw takes it.
     PaintColorIndicator(surfaces_, frame_.LineColor, frame_.BackColor);
 }
 
 void DrawingSession::resetAxes() {
-    if (running_) return;
+    if (!takesViewChanges()) return;
     {
         const Raised changing(changingView_);
         // The unit boxes move the frame for their new lengths; then the origin moves the way
@@ -317,13 +461,17 @@ void DrawingSession::mouseMoved(int x, int y) {
 }
 
 void DrawingSession::mouseReleased() {
+    const DragFlags drag = mouse_.flags();
     mouse_.released();
-    // The drag's last position is traced now, whatever the window's pace.
-    if (retracePending_) catchUp();
+    // The view rests again.
+    if ((drag.DragOrigin || drag.DragUnitX || drag.DragUnitY) &&
+        areaPicture() == AreaPicture::Scene) {
+        showScene(false);
+    }
 }
 
 void DrawingSession::zoom(QPoint at, double factorX, double factorY) {
-    if (running_) return;
+    if (!takesViewChanges()) return;
     if (frame_.EqualUnits) factorY = factorX;
     const GraphFrame before = frame_;
     const ZoomedView zoomed = zoomAround(before, at, factorX, factorY, UnitBoxes::kMinimum,
@@ -339,72 +487,60 @@ void DrawingSession::zoom(QPoint at, double factorX, double factorY) {
             frame_.OriginY = originKeeping(at.y(), before.OriginY, before.UnitY, frame_.UnitY);
         });
     }
-    viewChanged();
+    viewChanged(true);
 }
 
-void DrawingSession::setFollowAxes(bool follow) {
-    followAxes_ = follow;
-    viewChanged();
-}
-
-void DrawingSession::viewChanged() {
-    if (!followAxes_ || running_ || changingView_ || view() == tracedView_) return;
-    if (curves_.empty()) {
-        // Nothing to follow: the frame moved by itself, as always.
-        tracedView_ = view();
-        return;
-    }
+void DrawingSession::viewChanged(bool moving) {
+    if (changingView_ || view() == shownView_) return;
+    shownView_ = view();
+    if (areaPicture() != AreaPicture::Scene) return;  // the first version's frame moves alone
+    if (revealing_) finishReveal_ = true;
     const DragFlags& drag = mouse_.flags();
-    if (drag.DragOrigin || drag.DragUnitX || drag.DragUnitY) {
-        // A drag moves the view many times a frame; the window says when to catch up.
-        if (!retracePending_) {
-            retracePending_ = true;
-            host_.retraceDue();
-        }
-        return;
-    }
-    redraw();
-    paintedWhole();
+    showScene(moving || drag.DragOrigin || drag.DragUnitX || drag.DragUnitY);
 }
 
-void DrawingSession::catchUp() {
-    if (!retracePending_ || running_) return;
-    retracePending_ = false;
-    if (view() == tracedView_) return;
-    redraw();
-    paintedWhole();
+void DrawingSession::showScene(bool moving) {
+    shownView_ = view();
+    surfacesCurrent_ = false;
+    host_.sceneChanged(moving);
 }
 
 void DrawingSession::setCurveVisible(std::size_t index, bool visible) {
     if (running_ || index >= curves_.size() || curves_[index].visible == visible) return;
     curves_[index].visible = visible;
-    redraw();
-    paintedWhole();
+    curvesChanged();
 }
 
 void DrawingSession::removeCurve(std::size_t index) {
     if (running_ || index >= curves_.size()) return;
     curves_.erase(curves_.begin() + static_cast<std::ptrdiff_t>(index));
-    redraw();
-    paintedWhole();
+    if (index < sampled_.size()) sampled_.erase(sampled_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (chosenCurve_ == index) chosenCurve_.reset();
+    if (chosenCurve_ && *chosenCurve_ > index) --*chosenCurve_;
+    curvesChanged();
 }
 
 void DrawingSession::setCurveColor(std::size_t index, const QColor& color) {
     if (running_ || index >= curves_.size() || curves_[index].line == color) return;
     curves_[index].line = color;
-    redraw();
-    paintedWhole();
+    curvesChanged();
 }
 
 void DrawingSession::openPicture(const QImage& picture) {
     if (running_) return;
+    started_ = true;
     picture_ = oneToOne(picture);
     showPictureAfresh();
     // The picture is the new background; the curves drawn before went with the old one.
     backgroundPicture_ = picture_;
+    backgroundColor_ = frame_.BackColor;
     curves_.clear();
+    sampled_.clear();
+    chosenCurve_.reset();
     painted_.assumeShown(false);
     painted_.show();
+    surfacesCurrent_ = true;
+    showScene(false);
 }
 
 }  // namespace plotting

@@ -17,6 +17,7 @@
 
 #include "formula/reporter.h"
 #include "plotting/curve.h"
+#include "plotting/curve_sampler.h"
 #include "plotting/formula_history.h"
 #include "plotting/frame.h"
 #include "plotting/frame_lines.h"
@@ -51,9 +52,15 @@ public:
     virtual void holdControls(bool held) = 0;
     // Part of the window image was painted; an empty rectangle stands for all of it.
     virtual void areaPainted(const QRect& rect) = 0;
-    // The curves follow the axes and a drag moved them: the window calls catchUp() once it
-    // is time to show the next picture (at most once a screen frame). By default at once.
-    virtual void retraceDue() {}
+    // What the scene shows changed (the view, the curves, the colours, the background): the
+    // picture is painted afresh. `moving` says the view is being moved (a drag, the wheel),
+    // when thick lines may be stroked plainly until it rests.
+    virtual void sceneChanged(bool moving) { (void)moving; }
+    // A new curve of the scene is revealed from left to right: it is shown up to this column.
+    virtual void curveRevealed(std::size_t curve, int column) {
+        (void)curve;
+        (void)column;
+    }
 };
 
 // Something a command found that the user must be told of. The session never shows a box
@@ -84,6 +91,19 @@ struct DrawReport {
     std::vector<Finding> findings;
     // After a trace: why the curve has gaps, or empty.
     QString note;
+};
+
+// What the drawing area shows.
+enum class AreaPicture {
+    // The title picture, until the first draw command (or an opened picture or lesson).
+    Start,
+    // The first version's picture, traced column by column on the two surfaces with its
+    // inverting frame: while at least one curve is visible and every visible curve was
+    // worked out by the first version's arithmetic.
+    FirstVersion,
+    // Otherwise the scene: the background, grid, axes, numbers, curves and legend, painted
+    // afresh from the curves for every change (see sceneChanged).
+    Scene,
 };
 
 // The drawing area and everything drawn on it: the graph frame, the tracing options, the
@@ -121,6 +141,30 @@ public:
     bool framed() const { return painted_.shown(); }
     // Whether a command is running (a trace handling input between its columns).
     bool running() const { return running_; }
+    // What the drawing area shows now.
+    AreaPicture areaPicture() const;
+    // Whether the view may change now: between commands, and while a new curve of the scene
+    // is being revealed (a change of the view completes the reveal at once).
+    bool takesViewChanges() const { return !running_ || revealing_.has_value(); }
+    // The curve of the scene being revealed, and the last column shown of it.
+    struct Reveal {
+        std::size_t curve = 0;
+        int column = -1;
+    };
+    const std::optional<Reveal>& revealing() const { return revealing_; }
+
+    // A curve's lines at the present frame, for the scene; null for a hidden curve. They are
+    // sampled for a screen of `density` device pixels a pixel (setScreenDensity) and kept
+    // until the frame or the curve changes; after a pan only what came into view is worked
+    // out again.
+    std::shared_ptr<const SampledCurve> sampled(std::size_t index) const;
+    void setScreenDensity(double density);
+    double screenDensity() const { return density_; }
+
+    // The curve the trace point follows and whose special points are marked: the one chosen
+    // in the legend, else the last drawn; none while the list is empty.
+    std::optional<std::size_t> chosenCurve() const;
+    void chooseCurve(std::optional<std::size_t> index);
 
     // ---- Commands ----
 
@@ -193,12 +237,6 @@ public:
     // Zooms by factorX and factorY around the pixel `at` (the plane's point under it stays
     // there), within the unit boxes' limits. Both factors apply while the units are equal.
     void zoom(QPoint at, double factorX, double factorY);
-    // "المنحنيات تتبع المحاور": from now on every change of the origin or a unit clears the
-    // area and traces every shown curve again at once. Off, only the frame moves.
-    void setFollowAxes(bool follow);
-    bool followsAxes() const { return followAxes_; }
-    // The re-trace a drag asked for through SessionHost::retraceDue, now.
-    void catchUp();
     // The width of the next curves' lines, 1 to 3 pixels.
     void setLineWidth(int width) { options_.lineWidth = std::clamp(width, 1, 3); }
     // A curve of the list shown or hidden, removed, or given another colour: the area is
@@ -239,14 +277,26 @@ private:
         friend bool operator==(const View&, const View&) = default;
     };
     View view() const { return {frame_.OriginX, frame_.OriginY, frame_.UnitX, frame_.UnitY}; }
-    // The origin or a unit may have changed: with the curves following the axes, they are
-    // traced again (during a drag, when the window says it is time).
-    void viewChanged();
+    // The origin or a unit may have changed: the scene follows it at once; the first
+    // version's picture moves its frame alone. `moving`: the view is being moved on.
+    void viewChanged(bool moving = false);
+    // Tells the host to show the scene afresh.
+    void showScene(bool moving);
+    // The list of curves, a curve's colour or visibility, or the background changed: the
+    // area shows it afresh, as the first version's picture or as the scene.
+    void curvesChanged();
+    // Reveals the last curve of the list in the scene at the speed box's pace.
+    void revealLastCurve(DrawReport& report);
+    // The first version's trace of the last curve of the list on the surfaces.
+    void traceLastCurve(DrawReport& report);
+    bool firstVersionPicture() const;
     void drawChecked(const std::string& typed, bool clear, DrawReport& report);
     void mergeIntoHistory(const std::string& typed);
     // Shows the host how the history changed since it was last shown.
     void showHistoryChange(const std::optional<std::string>& editLine);
-    void redraw();
+    // Draws the first version's picture afresh on the surfaces: the background, the frame and
+    // the first `count` curves of the list that are visible.
+    void redrawSurfaces(std::size_t count);
     void paintedWhole() { host_.areaPainted(QRect()); }
     void showPictureAfresh();
 
@@ -284,12 +334,31 @@ private:
     std::optional<QImage> backgroundPicture_;
     QColor backgroundColor_;
 
-    bool followAxes_ = false;
-    View tracedView_{};
-    // A change of the view waits for catchUp (a drag), or for the end of a command that makes
-    // several changes at once (a zoom).
-    bool retracePending_ = false;
+    // A command that makes several changes of the view at once (a zoom, a reset) shows the
+    // scene once, at its end.
     bool changingView_ = false;
+    // The view the scene was last shown at.
+    View shownView_{};
+    // The surfaces hold the first version's picture of the present curves and frame; a scene
+    // shown since may have left them behind.
+    bool surfacesCurrent_ = true;
+    // The title picture is shown until the first draw command, opened picture or lesson.
+    bool started_ = false;
+
+    // The reveal of a new curve of the scene; a change of the view ends it at once.
+    std::optional<Reveal> revealing_;
+    bool finishReveal_ = false;
+
+    // One sampler per curve of the list, and the lines last sampled, with the view they were
+    // sampled at.
+    struct SampledLines {
+        std::optional<CurveSampler> sampler;
+        std::shared_ptr<const SampledCurve> lines;
+        SampleView view;
+    };
+    mutable std::vector<SampledLines> sampled_;
+    double density_ = 1.0;
+    std::optional<std::size_t> chosenCurve_;
 
     bool running_ = false;
     // The area was resized while a draw command ran: redraw once it has ended.
@@ -307,6 +376,8 @@ public:
     // The picture opened as the background, if any: none after a clearing draw, the start
     // picture before the first one.
     const std::optional<QImage>& backgroundPicture() const { return backgroundPicture_; }
+    // The colour the area was last cleared with (or the chosen background, in the scene).
+    const QColor& backgroundColor() const { return backgroundColor_; }
 };
 
 }  // namespace plotting

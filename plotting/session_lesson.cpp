@@ -40,8 +40,12 @@ void DrawingSession::openLesson(const GraphFrame& frame, const TraceOptions& opt
         backgroundPicture_.reset();
     }
     backgroundColor_ = frame_.BackColor;
+    started_ = true;
+    sampled_.clear();
+    chosenCurve_.reset();
     painted_.show();
-    redraw();
+    surfacesCurrent_ = false;
+    curvesChanged();
 }
 
 }  // namespace plotting

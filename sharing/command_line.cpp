@@ -375,7 +375,8 @@ std::optional<GraphScene> sceneOf(const CommandLine& command, const Palette& pal
         scene.background = lesson.background;
         for (const LessonCurve& c : lesson.curves) {
             const CheckedCurve checked =
-                checkCurve(c.formula, command.arithmetic.value_or(arithmetic), palette(c.color),
+                checkCurve(c.formula, command.arithmetic.value_or(c.arithmetic.value_or(arithmetic)),
+                           palette(c.color),
                            c.mirror, c.whole, c.visible);
             if (checked.curve) {
                 scene.curves.push_back(*checked.curve);

@@ -103,6 +103,19 @@ QString stringAt(const QJsonObject& object, const char* key, const QString& path
     return value.toString();
 }
 
+// An arithmetic as the file names it: "standard" or "legacy".
+formula::Arithmetic arithmeticAt(const QJsonObject& object, const QString& path) {
+    const QString name = stringAt(object, "arithmetic", path);
+    if (name == QLatin1String("standard")) return formula::Arithmetic::Standard;
+    if (name == QLatin1String("legacy")) return formula::Arithmetic::Legacy;
+    throw Refused{badValueText(path + QLatin1String("arithmetic"))};
+}
+
+QString arithmeticName(formula::Arithmetic arithmetic) {
+    return arithmetic == formula::Arithmetic::Legacy ? QStringLiteral("legacy")
+                                                     : QStringLiteral("standard");
+}
+
 // Whether a picture of this size may be a lesson's background: as large as an opened
 // picture may be.
 bool pictureWithinLimit(const QSize& size) {
@@ -163,14 +176,7 @@ Lesson lessonOf(const QJsonObject& root) {
     lesson.mirror = boolAt(options, "mirror", o);
     lesson.whole = boolAt(options, "whole", o);
     lesson.speed = intAt(options, "speed", o, 0, 200);
-    const QString arithmetic = stringAt(options, "arithmetic", o);
-    if (arithmetic == QLatin1String("standard")) {
-        lesson.arithmetic = formula::Arithmetic::Standard;
-    } else if (arithmetic == QLatin1String("legacy")) {
-        lesson.arithmetic = formula::Arithmetic::Legacy;
-    } else {
-        throw Refused{badValueText(o + QLatin1String("arithmetic"))};
-    }
+    lesson.arithmetic = arithmeticAt(options, o);
     if (options.contains(QLatin1String("aids"))) {
         const QJsonObject aids = objectAt(options, "aids", o);
         for (auto it = aids.begin(); it != aids.end(); ++it) {
@@ -204,6 +210,7 @@ Lesson lessonOf(const QJsonObject& root) {
         read.whole = boolAt(curve, "whole", c);
         read.visible = boolAt(curve, "visible", c);
         if (curve.contains(QLatin1String("width"))) read.width = intAt(curve, "width", c, 1, 3);
+        if (curve.contains(QLatin1String("arithmetic"))) read.arithmetic = arithmeticAt(curve, c);
         lesson.curves.push_back(read);
     }
 
@@ -231,12 +238,16 @@ QJsonObject lessonObject(const Lesson& lesson) {
     for (const auto& [name, shown] : lesson.aids) aids.insert(name, shown);
     QJsonArray curves;
     for (const LessonCurve& curve : lesson.curves) {
-        curves.append(QJsonObject{{QStringLiteral("formula"), curve.formula},
-                                  {QStringLiteral("color"), curve.color},
-                                  {QStringLiteral("mirror"), curve.mirror},
-                                  {QStringLiteral("whole"), curve.whole},
-                                  {QStringLiteral("visible"), curve.visible},
-                                  {QStringLiteral("width"), curve.width}});
+        QJsonObject written{{QStringLiteral("formula"), curve.formula},
+                            {QStringLiteral("color"), curve.color},
+                            {QStringLiteral("mirror"), curve.mirror},
+                            {QStringLiteral("whole"), curve.whole},
+                            {QStringLiteral("visible"), curve.visible},
+                            {QStringLiteral("width"), curve.width}};
+        if (curve.arithmetic) {
+            written.insert(QStringLiteral("arithmetic"), arithmeticName(*curve.arithmetic));
+        }
+        curves.append(written);
     }
     return QJsonObject{
         {QStringLiteral("format"), QLatin1String(kLessonFormat)},
@@ -251,9 +262,7 @@ QJsonObject lessonObject(const Lesson& lesson) {
                      {QStringLiteral("mirror"), lesson.mirror},
                      {QStringLiteral("whole"), lesson.whole},
                      {QStringLiteral("speed"), lesson.speed},
-                     {QStringLiteral("arithmetic"), lesson.arithmetic == formula::Arithmetic::Legacy
-                                                        ? QStringLiteral("legacy")
-                                                        : QStringLiteral("standard")},
+                     {QStringLiteral("arithmetic"), arithmeticName(lesson.arithmetic)},
                      {QStringLiteral("aids"), aids}}},
         {QStringLiteral("colors"), QJsonObject{{QStringLiteral("line"), lesson.lineColor},
                                                {QStringLiteral("back"), lesson.backColor}}},

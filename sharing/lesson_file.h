@@ -47,7 +47,9 @@ namespace sharing {
 // - Each change that touches the lesson says here which keys it adds and under which
 //   version.
 // Keys added since the first lesson: curves[].width (version 1; a reader that ignores it
-// draws the curves one pixel wide, as they were drawn before widths could be chosen). The
+// draws the curves one pixel wide, as they were drawn before widths could be chosen), and
+// curves[].arithmetic (version 1: each curve keeps the arithmetic it was drawn with; a reader
+// that ignores it works every curve out in the lesson's options.arithmetic, as before). The
 // limits of the units and the origin were widened within version 1 to what the window
 // reaches; no key was added for it.
 
@@ -58,6 +60,8 @@ struct LessonCurve {
     bool whole = false;
     bool visible = true;
     int width = 1;  // the lines' width in pixels, 1 to 3 (may be left out of the file)
+    // The arithmetic the curve is worked out in; none: the lesson's own.
+    std::optional<formula::Arithmetic> arithmetic;
 
     friend bool operator==(const LessonCurve&, const LessonCurve&) = default;
 };

@@ -46,29 +46,38 @@ void PictureView::setOverlay(const QImage* overlay) {
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
+    if (beforePaint) beforePaint();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     // The pictures hold one pixel per logical pixel. On a screen of more than one device
     // pixel per logical pixel each is drawn as a block of device pixels, never blended with
     // its neighbours, so the frame's lines and the curves stay one crisp colour.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Each image is drawn into a rectangle of its size in pixels, so that an image made for a
-    // denser screen is not shrunk. Where an opaque overlay covers all that is painted (the
-    // window's surface covers the whole view), the picture under it is not drawn at all.
+    // The picture is drawn into a rectangle of its size in pixels, whatever density it was
+    // made for, as it is saved and printed; the overlay into one of its logical size, so that
+    // an overlay made for this screen's density stays sharp. Where an opaque overlay covers
+    // all that is painted (the window's surface covers the whole view), the picture under it
+    // is not drawn at all.
+    const auto logicalRect = [this](const QImage& image) {
+        const double ratio = &image == overlay_ && image.devicePixelRatio() > 1.0
+                                 ? image.devicePixelRatio()
+                                 : 1.0;
+        return QRect(QPoint(0, 0), (QSizeF(image.size()) / ratio).toSize());
+    };
     const bool pictureHidden = overlay_ && !overlay_->hasAlphaChannel() &&
-                               QRect(QPoint(0, 0), overlay_->size()).contains(event->rect());
+                               logicalRect(*overlay_).contains(event->rect());
     const QImage* shown[] = {pictureHidden ? nullptr : picture_, overlay_};
     // The background goes where the images leave it showing: outside them, and under any
     // image with transparent pixels.
     QRegion background = event->region();
     for (const QImage* image : shown) {
         if (image && !image->isNull() && !image->hasAlphaChannel()) {
-            background -= QRect(QPoint(0, 0), image->size());
+            background -= logicalRect(*image);
         }
     }
     for (const QRect& rect : background) painter.fillRect(rect, palette().brush(backgroundRole()));
     for (const QImage* image : shown) {
-        if (image) painter.drawImage(QRect(QPoint(0, 0), image->size()), *image);
+        if (image) painter.drawImage(logicalRect(*image), *image);
     }
     if (paintAids) paintAids(painter);
 }

@@ -15,9 +15,11 @@ namespace toolkit {
 // The view shows images it does not own: the picture, and over it a second image (the
 // window's own surface), both from the top left. Whoever paints on them calls update().
 //
-// Both images are shown one pixel per logical pixel whatever their own or the screen's
-// density (what is saved and printed does not depend on the screen); on a high-density
-// screen the view scales them up without smoothing, each pixel a sharp block.
+// The picture is shown one pixel per logical pixel whatever its own or the screen's density
+// (what is saved and printed does not depend on the screen): on a high-density screen the
+// view scales it up without smoothing, each pixel a sharp block. So is an overlay of one
+// pixel a logical pixel; an overlay made for a denser screen (its device pixel ratio above 1)
+// is shown at its logical size, so that it stays sharp.
 class PictureView : public QWidget {
     Q_OBJECT
 
@@ -32,6 +34,9 @@ public:
     void setOverlay(const QImage* overlay);
     const QImage* overlay() const { return overlay_; }
 
+    // Called before each paint, before the images are read: a chance to make them current
+    // or to show others.
+    std::function<void()> beforePaint;
     // Painted over both images, on the screen only: aids that are no part of the picture.
     std::function<void(QPainter&)> paintAids;
     // The wheel turned over the view (the window zooms with it).

@@ -21,6 +21,7 @@
 
 #include "plotting/drawing_session.h"
 #include "plotting/tracer.h"
+#include "scene/screen_scene.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
@@ -80,6 +81,7 @@ TFuncForm::TFuncForm(toolkit::Dialogs* dialogs, QWidget* parent)
     picturePalette_ = toolkit::paletteOf(title);
     host_ = std::make_unique<Host>(*this);
     session_ = std::make_unique<plotting::DrawingSession>(*host_, title);
+    screen_ = std::make_unique<scene::ScreenScene>(*session_);
 
     setObjectName(QStringLiteral("FuncForm"));
     setWindowTitle(QString::fromUtf8(texts::WindowCaption));

@@ -43,10 +43,15 @@ struct Curve;
 struct Finding;
 }  // namespace plotting
 
+namespace scene {
+class ScreenScene;
+struct Scene;
+struct SceneOptions;
+}  // namespace scene
+
 namespace sharing {
 enum class ExportFormat;
 struct ExportSize;
-struct GraphScene;
 struct Lesson;
 }  // namespace sharing
 
@@ -169,6 +174,8 @@ public:
     // in the legend, else the last drawn. The column it stands at, when Left or Right moved
     // it rather than the mouse. Where the legend shows a curve (empty when it does not).
     std::optional<std::size_t> tracedCurve() const;
+    // The picture the drawing area shows while the session shows its scene.
+    const scene::ScreenScene& screenScene() const { return *screen_; }
     std::optional<int> traceColumn() const { return traceColumn_; }
     QRect legendRow(std::size_t index) const;
 
@@ -277,6 +284,7 @@ private:
     QAction* ColorM = nullptr;
     QAction* LegacyArithmeticM = nullptr;
     QAction* PrintActualSizeM = nullptr;
+    QAction* PrintBlackOnWhiteM = nullptr;
     QAction* ResetAxesM = nullptr;
     QAction* AxisNumbersM = nullptr;
     QAction* GridLinesM = nullptr;
@@ -322,12 +330,25 @@ private:
     // saved BMP keeps its depth while the picture's colours are all in it.
     toolkit::PicturePalette picturePalette_;
 
-    // The on-screen aids over the drawing area (funcform_aids.cpp): their menu items, the
-    // mouse position they follow (none while the mouse is off the area) and their painting.
+    // What the scene shows besides the curves (funcform_aids.cpp): the menu items of the
+    // numbers, the grid, the digits; and the aids that follow the mouse over the drawing
+    // area, on the screen only: the coordinates under it and the trace point.
     void buildAidItems(QMenu* menu);
     void aidsMouseAt(std::optional<QPoint> pixel);
     void paintAids(QPainter& painter);
     std::optional<QPoint> aidsMouse_;
+    // The scene's options as the menu items set them.
+    scene::SceneOptions sceneOptions() const;
+    // The menu changed one of them: the scene shows it.
+    void sceneOptionsChanged();
+    // Which images the drawing area shows, just before it paints: the title picture, the
+    // first version's surfaces, or the scene.
+    void chooseShownImages();
+    // The scene, kept as an image for the screen.
+    std::unique_ptr<scene::ScreenScene> screen_;
+    // While the view moves, thick lines are stroked plainly; once it has rested this long
+    // they are painted smoothly again.
+    QTimer* settleTimer_ = nullptr;
 
     // The live view (funcform_view.cpp): zooming with the wheel and the keys, the curves
     // following the axes, the line width, the legend of the curves and the trace point.
@@ -342,22 +363,18 @@ private:
     // the press was elsewhere.
     bool legendPressed(Qt::MouseButton button, QPoint pos);
     void showCurveMenu(std::size_t index, QPoint pos);
-    void paintLegend(QPainter& painter, const QFontMetrics& metrics);
+    // The curve the trace point follows, chosen in the legend or in the table's panel.
+    void chooseCurve(std::size_t index);
     void paintTracePoint(QPainter& painter, const QFontMetrics& metrics, plotting::Digits digits);
-    // A drag moved the curves' axes: they are traced again at the next screen frame.
-    void scheduleCatchUp();
+    void paintSpecialPointLabel(QPainter& painter, const QFontMetrics& metrics,
+                                plotting::Digits digits);
     QAction* ZoomInM = nullptr;
     QAction* ZoomOutM = nullptr;
-    QAction* FollowAxesM = nullptr;
     QMenu* LineWidthMenu = nullptr;
     QAction* LegendM = nullptr;
     QAction* TracePointM = nullptr;
-    std::optional<std::size_t> selectedCurve_;
     // The column of the trace point: the mouse's, or where Left and Right moved it.
     std::optional<int> traceColumn_;
-    // The legend's rows as last painted, for the mouse.
-    std::vector<std::pair<QRect, std::size_t>> legendRows_;
-    QTimer* catchUpTimer_ = nullptr;
     // The wheel's turn not yet made into a zoom step (fine-grained wheels and touch pads).
     int wheelRest_ = 0;
 
@@ -367,8 +384,6 @@ private:
     void buildTablePanel();
     void syncTablePanel();
     void saveTable();
-    void paintSpecialPoints(QPainter& painter, const QFontMetrics& metrics, plotting::Digits digits);
-    const std::vector<plotting::SpecialPoint>& currentSpecialPoints();
     QString viewKey(plotting::Digits digits) const;
     plotting::Digits shownDigits() const;
     QAction* TableM = nullptr;
@@ -376,8 +391,6 @@ private:
     ValueTablePanel* tablePanel_ = nullptr;
     bool tablePanelPlaced_ = false;  // placed beside the window when first shown
     QString tableKey_;   // what the panel shows, as viewKey() said it
-    QString pointsKey_;  // what markedPoints_ are of
-    std::vector<plotting::SpecialPoint> markedPoints_;
 
     // The function chooser and the help panel.
     void connectFunctionButtons();
@@ -395,7 +408,12 @@ private:
     // Opens a lesson file; with no path, the user chooses one.
     void openLesson(const QString& path);
     void applyLesson(const sharing::Lesson& lesson, std::vector<plotting::Curve> curves);
-    sharing::GraphScene graphScene() const;
+    // The scene as a picture of it is shared: the clipboard, a saved picture, an export and
+    // the printer get it.
+    scene::Scene pictureScene() const;
+    // The drawing area's picture at its size, without the aids that follow the mouse: the
+    // scene, or the first version's picture with the scene's layers over it.
+    QImage areaPictureImage() const;
     QMenu* recentLessonsMenu_ = nullptr;
     QString exportName_;
     // The size last chosen for a PDF and for a PNG export, proposed again next time: at

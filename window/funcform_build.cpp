@@ -251,6 +251,9 @@ void TFuncForm::buildMenu() {
     PrintActualSizeM = makeAction(N1, "PrintActualSizeM", "بالحجم الفعلي");
     PrintActualSizeM->setCheckable(true);
     PrintActualSizeM->setChecked(UserSettings().printActualSize());
+    PrintBlackOnWhiteM = makeAction(N1, "PrintBlackOnWhiteM", "الطباعة بالأسود على الأبيض");
+    PrintBlackOnWhiteM->setCheckable(true);
+    PrintBlackOnWhiteM->setChecked(UserSettings().printBlackOnWhite());
     ResetAxesM = makeAction(N1, "ResetAxesM", "إعادة المحاور");
     buildViewItems(N1);
     N1->addSeparator();
@@ -301,6 +304,8 @@ void TFuncForm::connectHandlers() {
             guarded(&TFuncForm::LegacyArithmeticMClick));
     connect(PrintActualSizeM, &QAction::triggered, this,
             [](bool checked) { UserSettings().setPrintActualSize(checked); });
+    connect(PrintBlackOnWhiteM, &QAction::triggered, this,
+            [](bool checked) { UserSettings().setPrintBlackOnWhite(checked); });
     connect(ResetAxesM, &QAction::triggered, this, guarded(&TFuncForm::ResetAxesMClick));
     connect(HolFuncM, &QAction::triggered, this, guarded(&TFuncForm::HolFuncMClick));
     connect(HelpM, &QAction::triggered, this, guarded(&TFuncForm::HelpMClick));

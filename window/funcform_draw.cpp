@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "scene/screen_scene.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/formula_display.h"
@@ -114,11 +115,28 @@ void TFuncForm::Host::holdControls(bool held) {
                                         f.N3->menuAction(), f.N1->menuAction(), f.HelpM});
 }
 
-void TFuncForm::Host::retraceDue() {
-    form_.scheduleCatchUp();
+void TFuncForm::Host::sceneChanged(bool moving) {
+    form_.screen_->changed(moving);
+    // The scene is painted when the area next paints.
+    form_.funcimg1->setOverlay(&form_.screen_->lastImage());
+    if (moving) {
+        form_.settleTimer_->start();
+    } else {
+        form_.settleTimer_->stop();
+    }
+}
+
+void TFuncForm::Host::curveRevealed(std::size_t, int column) {
+    const QRect changed = form_.screen_->revealed(column);
+    if (!changed.isEmpty()) form_.funcimg1->update(changed);
 }
 
 void TFuncForm::Host::areaPainted(const QRect& rect) {
+    // The first version's surfaces are painted: the area shows them (unless the scene is up).
+    if (form_.session_->areaPicture() != plotting::AreaPicture::Scene &&
+        form_.funcimg1->overlay() != &form_.session_->windowImage()) {
+        form_.funcimg1->setOverlay(&form_.session_->windowImage());
+    }
     // The aids follow the frame, which any painting may have moved: with one of them shown,
     // the whole area is painted again (Qt merges the requests until it paints).
     const bool aidsShown = form_.AxisNumbersM->isChecked() || form_.GridLinesM->isChecked() ||
@@ -176,8 +194,10 @@ ControlsHeld::~ControlsHeld() {
 }
 
 void TFuncForm::setUpDrawing() {
+    screen_->setOptions(sceneOptions());
     funcimg1->setPicture(&session_->picture());
     funcimg1->setOverlay(&session_->windowImage());
+    funcimg1->beforePaint = [this] { chooseShownImages(); };
     funcimg1->paintAids = [this](QPainter& painter) { paintAids(painter); };
     funcimg1->installEventFilter(&host_->watcher());
     installEventFilter(&host_->watcher());
@@ -214,6 +234,7 @@ bool TFuncForm::drawCommandRunning() const {
 void TFuncForm::fitWindowSurface() {
     session_->fitWindowImage(funcimg1->size(),
                              funcimg1->palette().color(funcimg1->backgroundRole()));
+    screen_->setView(funcimg1->size(), funcimg1->devicePixelRatioF());
 }
 
 void TFuncForm::areaResized() {
@@ -248,12 +269,15 @@ void TFuncForm::DrawBtnClick() {
     flags_.FirstResize = false;
     raise();
     activateWindow();
-    // A draw with the colour grid open clears the area, which fixes the new colours.
+    // A draw with the colour grid open closes it. A curve of the first version's arithmetic
+    // then clears the area, as the first version did to fix the new colours; the scene has
+    // taken them already, under the curves it keeps.
     const bool gridOpen = !funcColorBtn->isHidden();
+    const bool gridClears = gridOpen && options().arithmetic == formula::Arithmetic::Legacy;
     plotting::DrawReport report;
     try {
         report = session_->draw(boundary_.encode(FuncList1->text()),
-                                options().ClearBeforeDraw || gridOpen);
+                                options().ClearBeforeDraw || gridClears);
     } catch (...) {
         // The boxes found before the error come first; the handler's guard reports the error.
         showFindings(session_->takeFindings());
@@ -264,11 +288,8 @@ void TFuncForm::DrawBtnClick() {
         colorst->hide();
     }
     showTraceNote(report.note);
-    if (report.drawn) {
-        // The trace point goes to the new curve, under the mouse.
-        selectedCurve_.reset();
-        traceColumn_.reset();
-    }
+    // The trace point goes to the new curve, under the mouse.
+    if (report.drawn) traceColumn_.reset();
     // The boxes come once the command has returned, so that nothing (a resize, say) runs in
     // the middle of it from a box's event loop.
     showFindings(report.findings);

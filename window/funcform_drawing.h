@@ -51,7 +51,8 @@ public:
                      const std::optional<std::string>& editLine) override;
     void holdControls(bool held) override;
     void areaPainted(const QRect& rect) override;
-    void retraceDue() override;
+    void sceneChanged(bool moving) override;
+    void curveRevealed(std::size_t curve, int column) override;
 
     // Watches funcimg1 (its size decides the window image's; the mouse leaving it brings
     // back the arrow) and the window (closing it stops a trace).

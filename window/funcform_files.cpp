@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The picture commands of the file menu: opening a picture to draw on, saving the picture
-// without the frame, and printing it.
+// (the scene, or the first version's picture without its frame), and printing the scene.
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
+#include "scene/renderer.h"
+#include "scene/scene.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
 #include "toolkit/formula_display.h"
@@ -66,17 +70,26 @@ void TFuncForm::SaveMClick() {
     // for the file's bytes, ...) ends the command, and the handler guard reports it. So does
     // a name that is no regular file (a pipe, a device, a folder): trying again cannot
     // help, and the box names the file and says what stands there.
+    // The scene is saved as it is painted, at the area's size, in 24-bit colour.
+    const bool scene = session_->areaPicture() == plotting::AreaPicture::Scene;
+    const QImage scenePicture = scene ? areaPictureImage() : QImage();
     for (;;) {
         bool saved = false;
-        session_->withoutFrame([&](const QImage& picture) {
+        const auto save = [&](const QImage& picture, const toolkit::PicturePalette& palette) {
             try {
-                toolkit::savePicture(picture, name, picturePalette_);
+                toolkit::savePicture(picture, name, palette);
                 saved = true;
             } catch (const toolkit::FileRefused&) {
                 throw;
             } catch (const toolkit::ToolkitError&) {
             }
-        });
+        };
+        if (scene) {
+            save(scenePicture, {});
+        } else {
+            session_->withoutFrame(
+                [&](const QImage& picture) { save(picture, picturePalette_); });
+        }
         if (saved) return;
         const toolkit::DialogResult retry = toolkit::showErrorMessage(
             dialogs_, retrySaveText(), toolkit::MessageButtons::OkCancel);
@@ -86,19 +99,35 @@ void TFuncForm::SaveMClick() {
 
 void TFuncForm::PrintMClick() {
     if (drawCommandRunning()) return;
-    // The printer's own dots: one dot prints one pixel at actual size, and a picture filling
-    // the page is placed to the device's dot.
+    // The printer's own dots: the graph is painted as vectors at the printer's resolution.
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    // The dialog opens on the orientation that suits the picture, a wide one on a landscape
+    const plotting::GraphFrame& frame = session_->frame();
+    const QSizeF area(std::max(1, frame.AreaWidth), std::max(1, frame.AreaHeight));
+    // The preview opens on the orientation that suits the area, a wide one on a landscape
     // page; the user may still turn the page there for this job.
-    printer_->setPageOrientation(toolkit::pageOrientationFor(session_->picture().size()));
-    if (!dialogs_.choosePrinter(*printer_)) return;
-    // The picture as the window shows it, frame included, filling the page unless the
-    // options menu asks for its actual size. A job that fails raises, and the error box
-    // reports it.
+    printer_->setPageOrientation(toolkit::pageOrientationFor(area.toSize()));
+    // The scene, from the curves, whatever the screen shows: the first version's picture is
+    // a screen's bitmap, and the page has room for smooth lines. Black on white on request,
+    // for photocopies.
+    scene::Scene printed = pictureScene();
+    printed.paths.clear();
+    printed.options.blackOnWhite = PrintBlackOnWhiteM->isChecked();
     const toolkit::PrintSize size = PrintActualSizeM->isChecked() ? toolkit::PrintSize::ActualSize
                                                                   : toolkit::PrintSize::FitPage;
-    toolkit::printPicture(session_->picture(), *printer_, size);
+    // The preview paints the pages as often as it needs them; the curves are sampled once
+    // for the printer's density. A cancelled preview, or a job that fails (its error box comes
+    // once the preview has closed), leaves the session as it was.
+    bool sampled = false;
+    dialogs_.previewPrint(*printer_, [&](QPrinter& printer) {
+        toolkit::printScene(printer, area, size, [&](QPainter& painter) {
+            if (!sampled) {
+                const double density = std::clamp(painter.transform().m11(), 1.0, 4.0);
+                scene::sampleCurves(printed, density);
+                sampled = true;
+            }
+            scene::paintScene(painter, printed);
+        });
+    });
 }
 
 }  // namespace window

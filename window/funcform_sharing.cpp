@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Sharing a graph from the file menu: the drawing area onto the clipboard as it is shown,
-// an export drawn as vectors from the list of curves, and lesson files that keep a prepared
-// graph (its frame, options, colours and curves) to open again.
+// Sharing a graph from the file menu: the drawing area onto the clipboard as it is shown
+// (without the aids that follow the mouse), an export drawn as vectors by the scene renderer,
+// and lesson files that keep a prepared graph (its frame, options, colours and curves) to
+// open again.
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
@@ -16,6 +18,8 @@
 #include <cmath>
 
 #include "plotting/drawing_session.h"
+#include "scene/renderer.h"
+#include "scene/screen_scene.h"
 #include "sharing/checked_curve.h"
 #include "sharing/graph_picture.h"
 #include "sharing/lesson_file.h"
@@ -134,27 +138,40 @@ void TFuncForm::buildSharingItems() {
     });
 }
 
-// The drawing area as it is shown, with the aids painted over it.
+// The drawing area as it is shown, without the aids that follow the mouse.
 void TFuncForm::copyPicture() {
     if (drawCommandRunning()) return;
-    // The view reaches under the panels; the drawing area is its top left part.
-    const plotting::GraphFrame& frame = session_->frame();
-    const QImage shown =
-        funcimg1->grab(QRect(0, 0, frame.AreaWidth, frame.AreaHeight)).toImage();
-    QGuiApplication::clipboard()->setImage(shown);
+    QGuiApplication::clipboard()->setImage(areaPictureImage());
 }
 
-sharing::GraphScene TFuncForm::graphScene() const {
-    sharing::GraphScene scene;
-    scene.frame = session_->frame();
-    scene.curves = session_->curves();
-    if (!flags_.FirstResize) scene.background = session_->backgroundPicture();
-    for (QAction* action : N1->actions()) {
-        if (action->objectName() == QLatin1String("ArabicDigitsM") && action->isChecked()) {
-            scene.digits = plotting::Digits::ArabicIndic;
-        }
-    }
+scene::Scene TFuncForm::pictureScene() const {
+    scene::Scene scene = screen_->pictureScene();
+    // The title picture is no background of the graph.
+    if (session_->areaPicture() == plotting::AreaPicture::Start) scene.background.reset();
     return scene;
+}
+
+QImage TFuncForm::areaPictureImage() const {
+    const plotting::GraphFrame& frame = session_->frame();
+    const QSize area(std::max(1, frame.AreaWidth), std::max(1, frame.AreaHeight));
+    if (session_->areaPicture() == plotting::AreaPicture::Scene) {
+        const scene::Scene scene = pictureScene();
+        QImage image(area, QImage::Format_RGB32);
+        image.fill(scene.frame.BackColor);
+        QPainter painter(&image);
+        scene::paintScene(painter, scene);
+        return image;
+    }
+    // The first version's picture (or the title) as the window shows it, the scene's
+    // numbers, grid, special points and legend over it.
+    QImage image = session_->windowImage().copy(QRect(QPoint(0, 0), area)).convertToFormat(
+        QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);
+    if (session_->areaPicture() == plotting::AreaPicture::FirstVersion) {
+        QPainter painter(&image);
+        scene::paintAnnotations(painter, pictureScene());
+    }
+    return image;
 }
 
 void TFuncForm::exportGraph() {
@@ -175,7 +192,10 @@ void TFuncForm::exportGraph() {
     std::optional<sharing::ExportSize> size = sharing::ExportSize{};
     if (*format != sharing::ExportFormat::Svg) size = chooseExportSize(*format);
     if (!size) return;
-    sharing::writeExport(path, sharing::exportBytes(graphScene(), *format, *size));
+    // The export samples the curves again for its own size.
+    scene::Scene scene = pictureScene();
+    scene.paths.clear();
+    sharing::writeExport(path, sharing::exportBytes(scene, *format, *size));
 }
 
 // Asks the size of a PDF or PNG export; nothing when the user cancels.
@@ -229,7 +249,8 @@ void TFuncForm::saveLesson() {
     }
     for (const plotting::Curve& curve : session_->curves()) {
         lesson.curves.push_back({toolkit::fromCodePage(curve.typed), cellOf(curve.line),
-                                 curve.mirror, curve.integerPart, curve.visible, curve.width});
+                                 curve.mirror, curve.integerPart, curve.visible, curve.width,
+                                 curve.arithmetic});
     }
     if (!flags_.FirstResize && session_->backgroundPicture()) {
         const toolkit::DialogResult keep = dialogs_.showMessage(
@@ -275,8 +296,8 @@ void TFuncForm::openLesson(const QString& given) {
     QStringList refused;
     for (const sharing::LessonCurve& c : lesson.curves) {
         const sharing::CheckedCurve checked =
-            sharing::checkCurve(c.formula, lesson.arithmetic, toolkit::ColorGrid::cellColor(c.color),
-                                c.mirror, c.whole, c.visible);
+            sharing::checkCurve(c.formula, c.arithmetic.value_or(lesson.arithmetic),
+                                toolkit::ColorGrid::cellColor(c.color), c.mirror, c.whole, c.visible);
         if (checked.curve) {
             curves.push_back(*checked.curve);
             curves.back().width = c.width;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The learning tools: the panel "جدول القيم" (F4) with the table of values of a curve, and
-// the special points of the curve the trace point follows, marked over the drawing area
-// ("النقاط الخاصة") with their coordinates when the mouse is over one. The marks are an aid
-// like the others, never part of the picture.
+// the special points of the curve the trace point follows ("النقاط الخاصة"), which the scene
+// marks, with their coordinates shown over the drawing area when the mouse is over one.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +15,7 @@
 #include <cmath>
 
 #include "plotting/drawing_session.h"
+#include "scene/screen_scene.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error.h"
 #include "toolkit/picture_view.h"
@@ -46,7 +46,7 @@ void TFuncForm::buildTableItems(QMenu* menu) {
     SpecialPointsM->setChecked(UserSettings().aid(SpecialPointsAid, true));
     connect(SpecialPointsM, &QAction::toggled, this, [this](bool shown) {
         UserSettings().setAid(SpecialPointsAid, shown);
-        funcimg1->update();
+        sceneOptionsChanged();
     });
 
     connect(TableM, &QAction::triggered, this, [this](bool shown) {
@@ -93,10 +93,7 @@ void TFuncForm::buildTablePanel() {
         TableM->setChecked(!tablePanel_->isHidden());
     });
     tablePanel_->curveChosen = [this](std::size_t index) {
-        guard_.run([&] {
-            selectedCurve_ = index;
-            funcimg1->update();
-        });
+        guard_.run([&] { chooseCurve(index); });
     };
     tablePanel_->rowChosen = [this](double x) {
         guard_.run([&] {
@@ -143,44 +140,26 @@ void TFuncForm::syncTablePanel() {
     tablePanel_->showCurves(session_->curves(), tracedCurve(), frame(), shownDigits());
 }
 
-const std::vector<plotting::SpecialPoint>& TFuncForm::currentSpecialPoints() {
-    const QString key = viewKey(shownDigits());
-    if (key != pointsKey_) {
-        pointsKey_ = key;
-        markedPoints_.clear();
-        const std::optional<std::size_t> traced = tracedCurve();
-        if (traced && session_->curves()[*traced].visible)
-            markedPoints_ = plotting::specialPoints(session_->curves()[*traced], frame());
-    }
-    return markedPoints_;
-}
-
-void TFuncForm::paintSpecialPoints(QPainter& painter, const QFontMetrics& metrics,
-                                   plotting::Digits digits) {
+// The coordinates of the special point under the mouse, beside its mark; the marks are the
+// scene's.
+void TFuncForm::paintSpecialPointLabel(QPainter& painter, const QFontMetrics& metrics,
+                                       plotting::Digits digits) {
     // The panel follows the curves after a draw, a zoom or a choice in the legend; it is
     // refilled after this paint, outside it.
     if (tablePanel_ && !tablePanel_->isHidden() && viewKey(digits) != tableKey_)
         QTimer::singleShot(0, this, [this] { guard_.run([&] { syncTablePanel(); }); });
-    if (!SpecialPointsM->isChecked()) return;
+    if (!SpecialPointsM->isChecked() || !aidsMouse_) return;
     const plotting::GraphFrame& area = frame();
-    const std::vector<plotting::SpecialPoint>& points = currentSpecialPoints();
     std::optional<plotting::SpecialPoint> hovered;
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const plotting::SpecialPoint& point : points) {
-        const QPointF at(area.OriginX + point.x * area.UnitX, area.OriginY - point.y * area.UnitY);
-        if (at.y() < -10 || at.y() > area.AreaHeight + 10) continue;
-        // A diamond, white inside, so that it stands out on any curve colour.
-        const QPointF diamond[] = {at + QPointF(0, -5), at + QPointF(5, 0), at + QPointF(0, 5),
-                                   at + QPointF(-5, 0)};
-        painter.setPen(QPen(Qt::black, 1.5));
-        painter.setBrush(QColor(255, 255, 255, 230));
-        painter.drawPolygon(diamond, 4);
-        if (aidsMouse_ && std::abs(aidsMouse_->x() - at.x()) <= kMarkReach &&
-            std::abs(aidsMouse_->y() - at.y()) <= kMarkReach)
+    for (const plotting::SpecialPoint& point : screen_->specialPoints()) {
+        const QPointF at(area.OriginX + 0.5 + point.x * area.UnitX,
+                         area.OriginY + 0.5 - point.y * area.UnitY);
+        if (std::abs(aidsMouse_->x() + 0.5 - at.x()) <= kMarkReach &&
+            std::abs(aidsMouse_->y() + 0.5 - at.y()) <= kMarkReach) {
             hovered = point;
+            break;
+        }
     }
-    painter.setBrush(Qt::NoBrush);
-    painter.setRenderHint(QPainter::Antialiasing, false);
     if (!hovered) return;
     const QString text = specialPointText(*hovered, digits);
     const QSize size(metrics.horizontalAdvance(text) + 12, metrics.height() + 6);

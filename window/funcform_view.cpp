@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The live view of the graph: the wheel and Ctrl++ / Ctrl+- zoom, the curves may follow the
-// axes, the curves' line width, the legend listing the curves (a click picks the one the
-// trace point follows, a right click hides, removes or recolours it) and the trace point
-// with its value. The legend and the trace point are painted over the drawing area like the
-// other aids, never into the picture.
+// The live view of the graph: the wheel and Ctrl++ / Ctrl+- zoom, the curves' line width,
+// the legend listing the curves (a click picks the one the trace point follows, a right
+// click hides, removes or recolours it) and the trace point with its value. The legend is the
+// scene's; the trace point is painted over the drawing area on the screen only.
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -21,6 +20,7 @@
 #include "plotting/curve_value.h"
 #include "plotting/drawing_session.h"
 #include "plotting/view_zoom.h"
+#include "scene/screen_scene.h"
 #include "toolkit/codepage.h"
 #include "toolkit/color_grid.h"
 #include "toolkit/formula_display.h"
@@ -32,15 +32,11 @@ namespace window {
 
 namespace {
 
-constexpr char FollowAxesSetting[] = "followAxes";
 constexpr char LegendAid[] = "legend";
 constexpr char TracePointAid[] = "tracePoint";
 
 // A wheel notch is 120 eighths of a degree.
 constexpr int kNotch = 120;
-// The legend's rows: a colour sample, then the formula, right to left.
-constexpr int kSampleWidth = 18;
-constexpr int kLegendMargin = 6;
 
 }  // namespace
 
@@ -58,24 +54,13 @@ void TFuncForm::buildViewItems(QMenu* menu) {
         guard_.run([&] { zoomAtCentre(1 / plotting::kZoomStep); });
     });
 
-    FollowAxesM = menu->addAction(QStringLiteral("المنحنيات تتبع المحاور"));
-    FollowAxesM->setObjectName(QStringLiteral("FollowAxesM"));
-    FollowAxesM->setCheckable(true);
-    FollowAxesM->setProperty("aid", QLatin1String(FollowAxesSetting));
-    FollowAxesM->setChecked(UserSettings().aid(FollowAxesSetting, false));
-    session_->setFollowAxes(FollowAxesM->isChecked());
-    connect(FollowAxesM, &QAction::toggled, this, [this](bool follow) {
-        UserSettings().setAid(FollowAxesSetting, follow);
-        guard_.run([&] { session_->setFollowAxes(follow); });
-        funcimg1->update();
-    });
-
-    catchUpTimer_ = new QTimer(this);
-    catchUpTimer_->setSingleShot(true);
-    // About one screen frame: a drag is drawn at most this often, its last position always.
-    catchUpTimer_->setInterval(16);
-    connect(catchUpTimer_, &QTimer::timeout, this, [this] {
-        guard_.run([&] { session_->catchUp(); });
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    // A moving view stroked its thick lines plainly: once it has rested this long they are
+    // painted smoothly.
+    settleTimer_->setInterval(150);
+    connect(settleTimer_, &QTimer::timeout, this, [this] {
+        if (screen_->settle()) funcimg1->update();
     });
 
     funcimg1->setFocusPolicy(Qt::StrongFocus);
@@ -96,6 +81,7 @@ void TFuncForm::buildCurveItems(QMenu* menu) {
         action->setChecked(UserSettings().aid(setting, true));
         connect(action, &QAction::toggled, this, [this, setting](bool shown) {
             UserSettings().setAid(setting, shown);
+            sceneOptionsChanged();
             funcimg1->update();
         });
         return action;
@@ -121,14 +107,10 @@ void TFuncForm::buildCurveItems(QMenu* menu) {
     }
 }
 
-void TFuncForm::scheduleCatchUp() {
-    if (!catchUpTimer_->isActive()) catchUpTimer_->start();
-}
-
 // ---- Zoom ----
 
 void TFuncForm::wheelOnArea(QWheelEvent* event) {
-    if (flags_.FirstResize || session_->running()) return;
+    if (flags_.FirstResize || !session_->takesViewChanges()) return;
     // Shift turns some wheels sideways.
     const QPoint turn = event->angleDelta();
     wheelRest_ += turn.y() != 0 ? turn.y() : turn.x();
@@ -148,7 +130,7 @@ void TFuncForm::wheelOnArea(QWheelEvent* event) {
 }
 
 void TFuncForm::zoomAt(QPoint at, double factorX, double factorY) {
-    if (flags_.FirstResize || session_->running()) return;
+    if (flags_.FirstResize || !session_->takesViewChanges()) return;
     if (factorX != factorY && NormCheck->isChecked()) {
         // One axis alone: the units are no longer equal.
         NormCheck->setChecked(false);
@@ -179,26 +161,32 @@ bool TFuncForm::keyOnArea(QKeyEvent* event) {
 // ---- The legend ----
 
 std::optional<std::size_t> TFuncForm::tracedCurve() const {
-    const std::vector<plotting::Curve>& curves = session_->curves();
-    if (curves.empty()) return std::nullopt;
-    if (selectedCurve_ && *selectedCurve_ < curves.size()) return selectedCurve_;
-    return curves.size() - 1;
+    return session_->chosenCurve();
 }
 
 QRect TFuncForm::legendRow(std::size_t index) const {
-    for (const auto& [row, shown] : legendRows_) {
-        if (shown == index) return row;
+    if (!LegendM->isChecked() || flags_.FirstResize) return {};
+    for (const scene::LegendRow& row : screen_->legendRows()) {
+        if (row.curve == index) return row.rect.toAlignedRect();
     }
     return {};
 }
 
+void TFuncForm::chooseCurve(std::size_t index) {
+    session_->chooseCurve(index);
+    // The legend's highlight and the special points are the scene's.
+    screen_->changed(false);
+    funcimg1->update();
+}
+
 bool TFuncForm::legendPressed(Qt::MouseButton button, QPoint pos) {
-    if (!LegendM->isChecked() || flags_.FirstResize) return false;
-    for (const auto& [row, index] : legendRows_) {
-        if (!row.contains(pos)) continue;
-        selectedCurve_ = index;
-        funcimg1->update();
-        if (button == Qt::RightButton) showCurveMenu(index, funcimg1->mapToGlobal(pos));
+    if (!LegendM->isChecked() || flags_.FirstResize ||
+        session_->areaPicture() == plotting::AreaPicture::Start)
+        return false;
+    for (const scene::LegendRow& row : screen_->legendRows()) {
+        if (!row.rect.contains(QPointF(pos) + QPointF(0.5, 0.5))) continue;
+        chooseCurve(row.curve);
+        if (button == Qt::RightButton) showCurveMenu(row.curve, funcimg1->mapToGlobal(pos));
         return true;
     }
     return false;
@@ -235,51 +223,10 @@ void TFuncForm::showCurveMenu(std::size_t index, QPoint pos) {
         session_->setCurveVisible(index, !visible);
     } else if (chosen == remove) {
         session_->removeCurve(index);
-        if (selectedCurve_ == index) selectedCurve_.reset();
-        if (selectedCurve_ && *selectedCurve_ > index) --*selectedCurve_;
     } else if (picked) {
         session_->setCurveColor(index, *picked);
     }
     funcimg1->update();
-}
-
-void TFuncForm::paintLegend(QPainter& painter, const QFontMetrics& metrics) {
-    legendRows_.clear();
-    const std::vector<plotting::Curve>& curves = session_->curves();
-    if (!LegendM->isChecked() || curves.empty()) return;
-    const std::optional<std::size_t> traced = tracedCurve();
-    std::vector<QString> texts;
-    int textWidth = 0;
-    for (const plotting::Curve& curve : curves) {
-        texts.push_back(toolkit::displayFormula(toolkit::fromCodePage(curve.typed)));
-        // The marks that keep a formula right to left have no advance of their own, but the
-        // shaped text may reach past its advance (a mirrored bracket): room for both.
-        textWidth = std::max({textWidth, metrics.horizontalAdvance(texts.back()),
-                              metrics.boundingRect(texts.back()).width()});
-    }
-    textWidth += 4;
-    const int rowHeight = metrics.height() + 4;
-    const int width = kSampleWidth + 3 * kLegendMargin + textWidth;
-    const int height = rowHeight * int(curves.size()) + kLegendMargin;
-    // The top right corner: where a right-to-left reader starts.
-    const QRect box(frame().AreaWidth - width - 6, 6, width, height);
-    painter.fillRect(box, QColor(255, 255, 255, 225));
-    painter.setPen(QColor(90, 90, 90));
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        const QRect row(box.left() + 1, box.top() + kLegendMargin / 2 + int(i) * rowHeight,
-                        box.width() - 2, rowHeight);
-        legendRows_.push_back({row, i});
-        if (traced == i) painter.fillRect(row, QColor(0, 120, 215, 45));
-        const int middle = row.center().y();
-        const QRect sample(row.right() - kLegendMargin - kSampleWidth, middle - 1, kSampleWidth,
-                           std::clamp(curves[i].width, 1, 3) + 1);
-        painter.fillRect(sample, curves[i].line);
-        painter.setPen(curves[i].visible ? QColor(Qt::black) : QColor(150, 150, 150));
-        const QRect text(row.left() + kLegendMargin, row.top(),
-                         row.width() - kSampleWidth - 3 * kLegendMargin, row.height());
-        painter.drawText(text, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, texts[i]);
-    }
 }
 
 // ---- The trace point ----
@@ -300,12 +247,17 @@ void TFuncForm::paintTracePoint(QPainter& painter, const QFontMetrics& metrics,
     const QString text = plotting::pointText(area, point.x, point.y, digits);
 
     QPoint at(*column, area.AreaHeight / 2);
+    // The scene draws the curve where its value lies, between the rows; the first version's
+    // picture on the row its tracer took.
+    const bool scene = session_->areaPicture() == plotting::AreaPicture::Scene;
     if (point.row && *point.row >= 0 && *point.row < area.AreaHeight) {
         at.setY(*point.row);
+        const QPointF centre = scene && point.y ? QPointF(*column + 0.5, area.OriginY + 0.5 - *point.y * area.UnitY)
+                                                : QPointF(at);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(curve.line);
-        painter.drawEllipse(QPointF(at), 4.5, 4.5);
+        painter.drawEllipse(centre, 4.5, 4.5);
         painter.setBrush(Qt::NoBrush);
         painter.setRenderHint(QPainter::Antialiasing, false);
     }

@@ -14,6 +14,7 @@ constexpr char ArithmeticKey[] = "arithmetic";
 constexpr char StandardValue[] = "standard";
 constexpr char LegacyValue[] = "legacy";
 constexpr char PrintActualSizeKey[] = "printActualSize";
+constexpr char PrintBlackOnWhiteKey[] = "printBlackOnWhite";
 constexpr char TrueValue[] = "true";
 constexpr char FalseValue[] = "false";
 
@@ -48,6 +49,18 @@ void UserSettings::setPrintActualSize(bool actualSize) {
     QSettings settings;
     settings.setValue(QLatin1String(PrintActualSizeKey),
                       QLatin1String(actualSize ? TrueValue : FalseValue));
+}
+
+bool UserSettings::printBlackOnWhite() const {
+    const QSettings settings;
+    return settings.value(QLatin1String(PrintBlackOnWhiteKey)).toString() ==
+           QLatin1String(TrueValue);
+}
+
+void UserSettings::setPrintBlackOnWhite(bool blackOnWhite) {
+    QSettings settings;
+    settings.setValue(QLatin1String(PrintBlackOnWhiteKey),
+                      QLatin1String(blackOnWhite ? TrueValue : FalseValue));
 }
 
 namespace {

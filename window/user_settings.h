@@ -18,6 +18,7 @@ inline constexpr char SettingsOrganization[] = "zulvano";
 //     key               values                 default
 //     arithmetic        "standard", "legacy"   standard
 //     printActualSize   "true", "false"        false (the picture fills the page)
+//     printBlackOnWhite "true", "false"        false (the print in the picture's colours)
 //     aids/<name>       "true", "false"        as the caller says (the graph's on-screen aids)
 //     lineWidth         "1", "2", "3"          1 (the curves' lines, in pixels)
 //
@@ -30,6 +31,9 @@ public:
     // Whether a print keeps one printer dot per pixel instead of filling the page.
     bool printActualSize() const;
     void setPrintActualSize(bool actualSize);
+    // Whether the graph is printed black on white, for photocopies.
+    bool printBlackOnWhite() const;
+    void setPrintBlackOnWhite(bool blackOnWhite);
 
     // Whether an on-screen aid of the graph (numbers on the axes, grid lines...) is shown.
     bool aid(const char* name, bool fallback) const;

@@ -10,10 +10,13 @@ set -eu
 cd "$(dirname "$0")/../.."
 
 tools/install-deps bench
-build=build/bench-ci
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZULVANO_BUILD_TESTS=OFF \
-  -DZULVANO_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target zulvano-bench zulvano-trace-bench zulvano-startup-bench \
+# The Release build the package step has just made (preset package): the benchmarks are
+# added to it, so that only their own sources are compiled here. Run alone, the step makes
+# that build first.
+build=build/package
+[ -f "$build/CMakeCache.txt" ] || cmake --preset package >/dev/null
+cmake -S . -B "$build" -DZULVANO_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target zulvano-bench zulvano-trace-bench zulvano-startup-bench \
   zulvano-history-bench
 
 errors=$(mktemp)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The drawing session without a window: its host is a recorder, its findings come back from
-// the commands, and its pictures are compared with pictures of other sessions.
+// the commands, and its pictures (the first version's surfaces, or its scene as the scene
+// renderer paints it) are compared with pictures of other sessions.
 #include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,8 @@
 #include "plotting/drawing_session.h"
 #include "plotting/view_zoom.h"
 #include "scene.h"
+#include "scene/renderer.h"
+#include "scene/screen_scene.h"
 
 using namespace std::chrono_literals;
 using plotting::DrawingSession;
@@ -56,10 +60,16 @@ public:
     }
     void holdControls(bool held) override { holds.push_back(held); }
     void areaPainted(const QRect&) override {}
-    void retraceDue() override { ++retracesDue; }
+    void sceneChanged(bool moving) override { scenes.push_back(moving); }
+    void curveRevealed(std::size_t curve, int column) override {
+        revealed.push_back({int(curve), column});
+    }
 
     int inputs = 0;
-    int retracesDue = 0;
+    // Each time the scene was to be shown afresh, whether the view was moving.
+    std::vector<bool> scenes;
+    // The curve and column of each step of a reveal.
+    std::vector<QPoint> revealed;
     std::function<void()> onInput;
     std::chrono::steady_clock::time_point clock;
     std::vector<bool> stopButton;
@@ -93,11 +103,24 @@ std::string cp(const char* utf8) {
 // A session as the window starts it, in a folder of its own (the history file is written in
 // the current folder).
 struct Session {
-    explicit Session(QSize area = kArea) : session(host, startPicture()) {
-        session.start(area, formula::Arithmetic::Standard);
+    explicit Session(QSize area = kArea,
+                     formula::Arithmetic arithmetic = formula::Arithmetic::Standard)
+        : session(host, startPicture()) {
+        session.start(area, arithmetic);
         session.fitWindowImage(area, Qt::white);
     }
     DrawReport draw(const char* typed, bool clear = true) { return session.draw(cp(typed), clear); }
+    // The scene as the renderer paints it, at the area's size.
+    QImage sceneImage(bool legend = true) const {
+        scene::SceneOptions options;
+        options.legend = legend;
+        const scene::Scene shown = scene::sceneOf(session, options);
+        QImage image(session.frame().AreaWidth, session.frame().AreaHeight, QImage::Format_RGB32);
+        image.fill(shown.frame.BackColor);
+        QPainter painter(&image);
+        scene::paintScene(painter, shown);
+        return image;
+    }
     // The drawing area's part of each surface.
     QImage shownArea() const {
         return session.windowImage().copy(0, 0, session.frame().AreaWidth, session.frame().AreaHeight);
@@ -131,13 +154,17 @@ private slots:
     void resizeRedrawsTheListAtOnce();
     void resizeDuringATraceRedrawsOnceAfterIt();
     void commandsArrivingDuringATraceAreRefused();
+    void revealShowsTheCurveColumnByColumn();
     void stopEndsTheTrace();
-    void colorsGoIntoTheNextClearingDraw();
+    void colorsKeepTheCurves_data();
+    void colorsKeepTheCurves();
     void savedPictureHasNoFrame_data();
     void savedPictureHasNoFrame();
     void curvesFollowADragLikeAFreshDraw();
     void curvesFollowAZoomLikeAFreshDraw();
-    void withoutFollowingOnlyTheFrameMoves();
+    void firstVersionPictureMovesTheFrameAlone();
+    void whichPictureTheAreaShows_data();
+    void whichPictureTheAreaShows();
     void hiddenRemovedAndRecolouredCurves();
     void thickLinesAndThinFrame();
 
@@ -233,30 +260,33 @@ void TestDrawingSession::hostIsShownWhatTheHistoryChanged() {
 void TestDrawingSession::overlayAddsAClearingDrawReplaces() {
     Session s;
     s.draw("س");
-    const QImage one = s.pictureArea();
+    const QImage one = s.sceneImage();
     s.draw("-س", false);
     QCOMPARE(s.session.curves().size(), std::size_t(2));
-    QVERIFY(s.pictureArea() != one);
+    QVERIFY(s.sceneImage() != one);
 
     Session other;
     other.draw("-س");
     s.draw("-س", true);
     QCOMPARE(s.session.curves().size(), std::size_t(1));
-    QCOMPARE(s.pictureArea(), other.pictureArea());
-    QCOMPARE(s.shownArea(), other.shownArea());
+    QCOMPARE(s.sceneImage(), other.sceneImage());
 }
 
-// A resize redraws the background and every curve of the list for the new size, at once: no
-// input is handled and no box is kept, and the edit line plays no part.
+// A resize shows the list of curves for the new size at once: no input is handled and no
+// box is kept, and the edit line plays no part. A curve of the first version's arithmetic
+// keeps its own values in the scene.
 void TestDrawingSession::resizeRedrawsTheListAtOnce() {
     Session s;
     s.session.setArithmetic(formula::Arithmetic::Legacy);
     s.draw("1\\س");  // a zero divisor: one box when drawn
     s.session.setArithmetic(formula::Arithmetic::Standard);
     s.draw("س^2", false);
+    QCOMPARE(s.session.areaPicture(), plotting::AreaPicture::Scene);
     const int inputs = s.host.inputs;
+    const std::size_t scenes = s.host.scenes.size();
     s.session.resizeArea(kSmaller, true);
     QCOMPARE(s.host.inputs, inputs);
+    QCOMPARE(s.host.scenes.size(), scenes + 1);
     QVERIFY(s.session.takeFindings().empty());
     QCOMPARE(s.session.options().arithmetic, formula::Arithmetic::Standard);
 
@@ -267,14 +297,14 @@ void TestDrawingSession::resizeRedrawsTheListAtOnce() {
     expected.draw("1\\س");
     expected.session.setArithmetic(formula::Arithmetic::Standard);
     expected.draw("س^2", false);
-    QCOMPARE(s.pictureArea(), expected.pictureArea());
-    QCOMPARE(s.shownArea(), expected.shownArea());
+    QCOMPARE(s.sceneImage(), expected.sceneImage());
 }
 
-// Resizes that arrive while a trace handles input stop it; once the command has ended the area
-// is redrawn once, for the last size, without handling input.
+// The first version's tracer handles input between its columns: resizes that arrive then
+// stop it, and once the command has ended the area is redrawn once, for the last size,
+// without handling input.
 void TestDrawingSession::resizeDuringATraceRedrawsOnceAfterIt() {
-    Session s;
+    Session s(kArea, formula::Arithmetic::Legacy);
     int inputsAtResize = -1;
     s.host.onInput = [&] {
         if (s.host.inputs != 20) return;
@@ -289,22 +319,23 @@ void TestDrawingSession::resizeDuringATraceRedrawsOnceAfterIt() {
     QCOMPARE(s.host.inputs, 20);  // the trace stopped at its next column; the redraw took none
     QCOMPARE(s.session.frame().AreaWidth, kSmaller.width());
 
-    Session expected;
+    Session expected(kArea, formula::Arithmetic::Legacy);
     expected.session.resizeArea(kSmaller, false);
     expected.draw("جـا(س)");
     QCOMPARE(s.pictureArea(), expected.pictureArea());
 }
 
-// While a trace handles input, a second draw, the colours, the axes reset, an opened picture
-// and a drag are refused: the trace keeps its frame and its surfaces.
+// While the first version's tracer handles input, a second draw, the colours, the axes
+// reset, an opened picture and a drag are refused: the trace keeps its frame and surfaces.
 void TestDrawingSession::commandsArrivingDuringATraceAreRefused() {
-    Session s;
+    Session s(kArea, formula::Arithmetic::Legacy);
     bool tried = false;
     DrawReport second;
     s.host.onInput = [&] {
         if (tried) return;
         tried = true;
         QVERIFY(s.session.running());
+        QVERIFY(!s.session.takesViewChanges());
         second = s.draw("س");
         s.session.chooseColors(Qt::red, Qt::black);
         s.session.mouseMoved(s.session.frame().OriginX, s.session.frame().OriginY);
@@ -312,6 +343,7 @@ void TestDrawingSession::commandsArrivingDuringATraceAreRefused() {
         s.session.mouseMoved(10, 10);
         s.session.mouseReleased();
         s.session.resetAxes();
+        s.session.zoom(QPoint(10, 10), plotting::kZoomStep, plotting::kZoomStep);
         s.session.openPicture(QImage(50, 50, QImage::Format_RGB32));
     };
     // The frame moved away from the middle first, so that a reset would show.
@@ -323,9 +355,10 @@ void TestDrawingSession::commandsArrivingDuringATraceAreRefused() {
     QVERIFY(!second.drawn);
     QCOMPARE(s.session.curves().size(), std::size_t(1));
     QCOMPARE(QPoint(s.session.frame().OriginX, s.session.frame().OriginY), QPoint(120, 100));
+    QCOMPARE(s.session.frame().UnitX, 40);
     QCOMPARE(s.session.frame().LineColor, QColor(255, 255, 0));
 
-    Session expected;
+    Session expected(kArea, formula::Arithmetic::Legacy);
     expected.session.mousePressed(200, 150);
     expected.session.mouseMoved(120, 100);
     expected.session.mouseReleased();
@@ -333,10 +366,60 @@ void TestDrawingSession::commandsArrivingDuringATraceAreRefused() {
     QCOMPARE(s.pictureArea(), expected.pictureArea());
 }
 
-// The stop button's click ends the trace at its next column; the button is hidden and the
-// command ends as usual.
+// Below the fastest speed a new curve of the scene is revealed column by column, handling
+// input between the columns: the scene is shown without it first, then each column, then
+// the whole scene. Commands that would start another trace or change the curves are
+// refused meanwhile; a change of the view completes the reveal at once.
+void TestDrawingSession::revealShowsTheCurveColumnByColumn() {
+    Session s;
+    s.draw("س");
+    s.session.speedBox().setValue(190);
+    s.host.scenes.clear();
+    DrawReport second;
+    s.host.onInput = [&] {
+        if (s.host.inputs != 5) return;
+        QVERIFY(s.session.running());
+        QVERIFY(s.session.takesViewChanges());
+        QCOMPARE(s.session.revealing()->curve, std::size_t(1));
+        second = s.draw("س+1", false);
+        s.session.chooseColors(Qt::red, Qt::black);
+        s.session.openPicture(QImage(50, 50, QImage::Format_RGB32));
+    };
+    QVERIFY(s.draw("جتا(س)", false).drawn);
+    QVERIFY(!second.drawn);
+    QCOMPARE(s.session.curves().size(), std::size_t(2));
+    QCOMPARE(s.session.frame().LineColor, QColor(255, 255, 0));
+    QCOMPARE(s.host.revealed.size(), std::size_t(kArea.width() + 1));
+    for (int x = 0; x <= kArea.width(); ++x) QCOMPARE(s.host.revealed[x], QPoint(1, x));
+    QCOMPARE(s.host.inputs, kArea.width() + 1);
+    QCOMPARE(s.host.scenes, (std::vector<bool>{false, false}));
+    QVERIFY(!s.session.revealing());
+
+    // A wheel turn during the reveal: the reveal ends there, and the scene shows the whole
+    // curve at the new view, as a fresh draw there does.
+    Session zoomed;
+    zoomed.session.speedBox().setValue(190);
+    zoomed.host.onInput = [&] {
+        if (zoomed.host.inputs == 7)
+            zoomed.session.zoom(QPoint(150, 100), plotting::kZoomStep, plotting::kZoomStep);
+    };
+    QVERIFY(zoomed.draw("س^2").drawn);
+    QCOMPARE(zoomed.host.inputs, 7);
+    QCOMPARE(zoomed.host.scenes.back(), false);
+    QCOMPARE(zoomed.session.frame().UnitX, 50);
+
+    Session fresh;
+    fresh.session.zoom(QPoint(150, 100), plotting::kZoomStep, plotting::kZoomStep);
+    fresh.draw("س^2");
+    QCOMPARE(zoomed.sceneImage(), fresh.sceneImage());
+}
+
+// The stop button's click ends the reveal at its next column; the part shown stays until
+// the next change of the picture, which shows the curve whole. The button is hidden and
+// the command ends as usual.
 void TestDrawingSession::stopEndsTheTrace() {
     Session s;
+    s.session.speedBox().setValue(100);
     s.host.onInput = [&] {
         if (s.host.inputs == 10) s.session.traceControls().stopClicked();
     };
@@ -344,28 +427,59 @@ void TestDrawingSession::stopEndsTheTrace() {
     const DrawReport report = s.draw("س");
     QVERIFY(report.drawn);
     QCOMPARE(s.host.inputs, 10);
+    QCOMPARE(s.host.revealed.size(), std::size_t(10));
+    // Shown without the curve when the reveal began, and not shown whole since.
+    QCOMPARE(s.host.scenes, std::vector<bool>{false});
     QVERIFY(s.session.options().StopRequested);
     QCOMPARE(s.host.stopButton, (std::vector<bool>{true, true, false, false}));
     QVERIFY(!s.session.running());
+    QCOMPARE(s.session.curves().size(), std::size_t(1));
+    s.session.resizeArea(kArea, true);
+    QCOMPARE(s.host.scenes, (std::vector<bool>{false, false}));
 }
 
-// Colours chosen in the grid show in the sample at once and are the curve's and the
-// background's from the next clearing draw on, also when a resize redraws it.
-void TestDrawingSession::colorsGoIntoTheNextClearingDraw() {
-    Session s;
-    s.session.chooseColors(Qt::red, Qt::white);
-    QCOMPARE(QColor(s.session.picture().pixel(50, 20)), QColor(Qt::white));
-    QCOMPARE(QColor(s.session.picture().pixel(50, 1)), QColor(Qt::red));
+void TestDrawingSession::colorsKeepTheCurves_data() {
+    QTest::addColumn<bool>("firstVersion");
+    QTest::newRow("scene") << false;
+    QTest::newRow("first version's picture") << true;
+}
+
+// In the scene a colour chosen in the grid is the next curve's, and a background goes under
+// every curve at once; no curve is lost. The first version's picture shows the choice in
+// its sample at the top left and takes it at the next clearing draw, as it always did.
+void TestDrawingSession::colorsKeepTheCurves() {
+    QFETCH(bool, firstVersion);
+    const formula::Arithmetic arithmetic =
+        firstVersion ? formula::Arithmetic::Legacy : formula::Arithmetic::Standard;
+    Session s(kArea, arithmetic);
     s.draw("س");
-    QCOMPARE(s.session.curves().front().line, QColor(Qt::red));
-    s.session.chooseColors(Qt::green, Qt::black);  // chosen, not drawn with yet
-    s.session.resizeArea(kSmaller, true);
-    // The line س passes through (2, 2): 80 pixels right of and above the origin.
-    const int x = s.session.frame().OriginX + 80;
-    const int y = s.session.frame().OriginY - 80;
-    QCOMPARE(QColor(s.session.picture().pixel(x, y)), QColor(Qt::red));
-    QCOMPARE(QColor(s.session.picture().pixel(kSmaller.width() - 2, 2)), QColor(Qt::white));
-    QCOMPARE(s.session.frame().LineColor, QColor(Qt::green));
+    s.draw("-س", false);
+    const QImage before = firstVersion ? s.pictureArea() : s.sceneImage();
+    s.session.chooseColors(Qt::red, Qt::white);
+    QCOMPARE(s.session.curves().size(), std::size_t(2));
+    QCOMPARE(s.session.curves()[0].line, QColor(255, 255, 0));
+    QCOMPARE(s.session.curves()[1].line, QColor(255, 255, 0));
+    s.draw("2*س", false);
+    QCOMPARE(s.session.curves().back().line, QColor(Qt::red));
+    if (firstVersion) {
+        // The sample, and the curves under it as they were.
+        QCOMPARE(QColor(s.session.picture().pixel(50, 20)), QColor(Qt::white));
+        QCOMPARE(QColor(s.session.picture().pixel(50, 1)), QColor(Qt::red));
+        const plotting::GraphFrame& frame = s.session.frame();
+        QCOMPARE(s.session.picture().pixel(frame.OriginX + 80, frame.OriginY + 80),
+                 before.pixel(frame.OriginX + 80, frame.OriginY + 80));
+        return;
+    }
+    QVERIFY(s.host.scenes.size() >= 3);
+    // The same as three curves drawn in these colours on a white area from the start.
+    Session white;
+    white.session.chooseColors(QColor(255, 255, 0), Qt::white);
+    white.draw("س");
+    white.draw("-س", false);
+    white.session.chooseColors(Qt::red, Qt::white);
+    white.draw("2*س", false);
+    QCOMPARE(s.sceneImage(), white.sceneImage());
+    QVERIFY(s.sceneImage() != before);
 }
 
 void TestDrawingSession::savedPictureHasNoFrame_data() {
@@ -408,15 +522,16 @@ void TestDrawingSession::savedPictureHasNoFrame_data() {
         << Step([](Session& s) { s.session.openPicture(startPicture().mirrored()); });
 }
 
-// Whatever painted the frame, and however often, a saved picture holds no trace of it.
+// The first version's picture is saved without its frame: whatever painted the frame, and
+// however often, a saved picture holds no trace of it.
 void TestDrawingSession::savedPictureHasNoFrame() {
     using Step = std::function<void(Session&)>;
     QFETCH(Step, before);
     QFETCH(Step, expected);
-    Session s;
+    Session s(kArea, formula::Arithmetic::Legacy);
     before(s);
     const QImage shown = s.session.picture().copy();
-    Session reference;
+    Session reference(kArea, formula::Arithmetic::Legacy);
     expected(reference);
     QCOMPARE(s.savedPicture(), reference.savedPicture());
     // Saving puts the frame back as it was.
@@ -436,49 +551,47 @@ void drawAll(Session& s, const std::vector<const char*>& formulas) {
 
 }  // namespace
 
-// With the curves following the axes, a drag of the origin re-traces them when the window
-// says it is time (not at each move), and the release shows exactly what a fresh draw at the
-// new frame shows.
+// The scene follows a drag of the origin at every move (moving, so that thick lines may be
+// stroked plainly), and rests at the release; it then shows exactly what a fresh draw at
+// the new frame shows.
 void TestDrawingSession::curvesFollowADragLikeAFreshDraw() {
     const std::vector<const char*> formulas{"س^2", "جـا(س)", "1\\س"};
     Session s;
     drawAll(s, formulas);
-    s.session.setFollowAxes(true);
-    const QImage before = s.pictureArea();
+    const QImage before = s.sceneImage();
+    s.host.scenes.clear();
     const plotting::GraphFrame& frame = s.session.frame();
     s.session.mousePressed(frame.OriginX, frame.OriginY);
     s.session.mouseMoved(150, 100);
+    s.session.mouseMoved(150, 100);  // no change of the view: nothing to show
     s.session.mouseMoved(130, 90);
-    QCOMPARE(s.host.retracesDue, 1);  // asked once for the moves between two pictures
+    QCOMPARE(s.host.scenes, (std::vector<bool>{true, true}));
     QCOMPARE(frame.OriginX, 130);
-    s.session.catchUp();
-    const QImage caughtUp = s.pictureArea();
-    QVERIFY(caughtUp != before);
+    QVERIFY(s.sceneImage() != before);
     s.session.mouseMoved(120, 80);
-    s.session.mouseReleased();  // the last position is traced at once
-    QCOMPARE(s.host.retracesDue, 2);
+    s.session.mouseReleased();
+    QCOMPARE(s.host.scenes, (std::vector<bool>{true, true, true, false}));
 
     Session fresh;
     fresh.session.mousePressed(fresh.session.frame().OriginX, fresh.session.frame().OriginY);
     fresh.session.mouseMoved(120, 80);
     fresh.session.mouseReleased();
     drawAll(fresh, formulas);
-    QCOMPARE(s.pictureArea(), fresh.pictureArea());
-    QCOMPARE(s.shownArea(), fresh.shownArea());
+    QCOMPARE(s.sceneImage(), fresh.sceneImage());
 }
 
-// A zoom moves both units and the origin in one command: the curves are traced once, at the
-// new frame, as a fresh draw there traces them.
+// A zoom moves both units and the origin in one command: the scene is shown once, at the new
+// frame, as a fresh draw there shows it.
 void TestDrawingSession::curvesFollowAZoomLikeAFreshDraw() {
     const std::vector<const char*> formulas{"س^3-س", "|||(س)-1"};
     Session s;
     drawAll(s, formulas);
-    s.session.setFollowAxes(true);
+    s.host.scenes.clear();
     s.session.zoom(QPoint(260, 120), plotting::kZoomStep, plotting::kZoomStep);
     const plotting::GraphFrame zoomed = s.session.frame();
     QCOMPARE(zoomed.UnitX, 50);
     QCOMPARE(zoomed.UnitY, 50);
-    QCOMPARE(s.host.retracesDue, 0);
+    QCOMPARE(s.host.scenes, std::vector<bool>{true});
 
     Session fresh;
     fresh.session.unitXBox().setValue(50);
@@ -487,26 +600,69 @@ void TestDrawingSession::curvesFollowAZoomLikeAFreshDraw() {
     fresh.session.mouseReleased();
     QCOMPARE(fresh.session.frame().OriginX, zoomed.OriginX);
     drawAll(fresh, formulas);
-    QCOMPARE(s.pictureArea(), fresh.pictureArea());
+    QCOMPARE(s.sceneImage(), fresh.sceneImage());
 }
 
-// Unticked (as the program starts), a drag or a zoom moves the frame alone and the curves
-// stay where they were drawn.
-void TestDrawingSession::withoutFollowingOnlyTheFrameMoves() {
-    Session s;
+// The first version's picture keeps its own way: a drag or a zoom moves the frame alone and
+// the curves stay where they were drawn.
+void TestDrawingSession::firstVersionPictureMovesTheFrameAlone() {
+    Session s(kArea, formula::Arithmetic::Legacy);
     drawAll(s, {"س^2"});
-    QVERIFY(!s.session.followsAxes());
+    QCOMPARE(s.session.areaPicture(), plotting::AreaPicture::FirstVersion);
     const QImage saved = s.savedPicture();
     s.session.zoom(QPoint(100, 100), plotting::kZoomStep, plotting::kZoomStep);
     const plotting::GraphFrame& frame = s.session.frame();
     s.session.mousePressed(frame.OriginX, frame.OriginY);
     s.session.mouseMoved(90, 200);
     s.session.mouseReleased();
-    QCOMPARE(s.host.retracesDue, 0);
+    QVERIFY(s.host.scenes.empty());
     QCOMPARE(s.savedPicture(), saved);
 }
 
-// Hiding, removing and recolouring a curve of the list draws the area again as the list
+void TestDrawingSession::whichPictureTheAreaShows_data() {
+    // Each curve drawn without clearing: "s" standard, "l" first version; "h" hides the
+    // first curve of the list, "r" removes it.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("picture");  // plotting::AreaPicture
+    const int start = int(plotting::AreaPicture::Start);
+    const int first = int(plotting::AreaPicture::FirstVersion);
+    const int scene = int(plotting::AreaPicture::Scene);
+    QTest::newRow("before any draw") << "" << start;
+    QTest::newRow("first version's curves") << "ll" << first;
+    QTest::newRow("a standard curve among them") << "lls" << scene;
+    QTest::newRow("the standard curve hidden") << "slh" << first;
+    QTest::newRow("the standard curve removed") << "slr" << first;
+    QTest::newRow("every curve hidden") << "lh" << scene;
+    QTest::newRow("standard curves") << "ss" << scene;
+}
+
+// The first version's picture is shown only while at least one curve is visible and every
+// visible curve is a first-version curve; with no curve the scene draws the empty frame.
+void TestDrawingSession::whichPictureTheAreaShows() {
+    QFETCH(QString, steps);
+    QFETCH(int, picture);
+    Session s;
+    for (const QChar step : steps) {
+        if (step == u's' || step == u'l') {
+            s.session.setArithmetic(step == u'l' ? formula::Arithmetic::Legacy
+                                                 : formula::Arithmetic::Standard);
+            QVERIFY(s.draw("س^2", false).drawn);
+        } else if (step == u'h') {
+            s.session.setCurveVisible(0, false);
+        } else {
+            s.session.removeCurve(0);
+        }
+    }
+    QCOMPARE(int(s.session.areaPicture()), picture);
+    if (picture != int(plotting::AreaPicture::FirstVersion)) return;
+    // Back to the first version's picture: its surfaces show its curves at the present frame.
+    Session expected(kArea, formula::Arithmetic::Legacy);
+    expected.draw("س^2", false);
+    if (steps.count(u'l') == 2) expected.draw("س^2", false);
+    QCOMPARE(s.pictureArea(), expected.pictureArea());
+}
+
+// Hiding, removing and recolouring a curve of the list shows the scene again as the list
 // then is; a hidden curve stays in the list.
 void TestDrawingSession::hiddenRemovedAndRecolouredCurves() {
     Session s;
@@ -515,24 +671,26 @@ void TestDrawingSession::hiddenRemovedAndRecolouredCurves() {
     QCOMPARE(s.session.curves().size(), std::size_t{3});
     Session two;
     drawAll(two, {"س", "جتا(س)"});
-    QCOMPARE(s.pictureArea(), two.pictureArea());
+    // The legend still lists the hidden curve, greyed.
+    QCOMPARE(s.sceneImage(false), two.sceneImage(false));
+    QVERIFY(s.sceneImage() != two.sceneImage());
 
     s.session.removeCurve(1);
     QCOMPARE(s.session.curves().size(), std::size_t{2});
-    QCOMPARE(s.pictureArea(), two.pictureArea());
+    QCOMPARE(s.sceneImage(), two.sceneImage());
 
-    // The first curve (y = x) is red now, at x = 2 say; the other keeps its colour.
     s.session.setCurveColor(0, Qt::red);
-    const plotting::GraphFrame& frame = s.session.frame();
     QCOMPARE(s.session.curves()[0].line, QColor(Qt::red));
-    QCOMPARE(s.session.picture().pixel(frame.OriginX + 2 * frame.UnitX, frame.OriginY - 2 * frame.UnitY),
-             QColor(Qt::red).rgb());
-    QCOMPARE(s.session.picture().pixel(frame.OriginX, frame.OriginY - frame.UnitY),
-             s.session.curves()[1].line.rgb());
+    Session red;
+    red.session.chooseColors(Qt::red, red.session.frame().BackColor);
+    red.draw("س");
+    red.session.chooseColors(QColor(255, 255, 0), red.session.frame().BackColor);
+    red.draw("جتا(س)", false);
+    QCOMPARE(s.sceneImage(), red.sceneImage());
 }
 
-// A curve drawn 3 pixels wide covers the rows above and below its line; the frame's axes
-// stay one pixel wide.
+// A curve drawn 3 pixels wide covers the rows above and below its line; the axes stay one
+// pixel wide.
 void TestDrawingSession::thickLinesAndThinFrame() {
     Session thin;
     drawAll(thin, {"1"});
@@ -543,18 +701,24 @@ void TestDrawingSession::thickLinesAndThinFrame() {
     const int row = frame.OriginY - frame.UnitY;  // y = 1
     const QRgb line = frame.LineColor.rgb();
     const QRgb back = frame.BackColor.rgb();
+    // Away from the axes' ticks and numbers, between two grid lines.
+    const int x = frame.OriginX + frame.UnitX / 2 + 3 * frame.UnitX;
+    const QImage thinImage = thin.sceneImage();
+    const QImage thickImage = thick.sceneImage();
     for (int dy : {-1, 1}) {
-        QCOMPARE(thin.session.picture().pixel(60, row + dy), back);
-        QCOMPARE(thick.session.picture().pixel(60, row + dy), line);
+        QCOMPARE(thinImage.pixel(x, row + dy), back);
+        QCOMPARE(thickImage.pixel(x, row + dy), line);
     }
+    QCOMPARE(thickImage.pixel(x, row), line);
     QCOMPARE(thick.session.curves().front().width, 3);
-    // The x axis is one row: the rows beside it away from any curve keep the background.
-    QCOMPARE(thick.session.picture().pixel(60, frame.OriginY - 2), back);
-    QCOMPARE(thick.session.picture().pixel(60, frame.OriginY + 2), back);
+    // The x axis is one row: the rows beside it keep the background.
+    QVERIFY(thickImage.pixel(x, frame.OriginY) != back);
+    QCOMPARE(thickImage.pixel(x, frame.OriginY - 2), back);
+    QCOMPARE(thickImage.pixel(x, frame.OriginY + 2), back);
     // The redraw of a resize keeps each curve's width.
     thick.session.setLineWidth(1);
     thick.session.resizeArea(kArea, true);
-    QCOMPARE(thick.session.picture().pixel(60, row + 1), line);
+    QCOMPARE(thick.sceneImage().pixel(x, row + 1), line);
 }
 
 QTEST_MAIN(TestDrawingSession)

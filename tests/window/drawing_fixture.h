@@ -73,8 +73,10 @@ inline void openWorkingWindow(FormFixture& f, QSize size = kWindowSize) {
 inline toolkit::PictureView* pictureView(const FormFixture& f) {
     return f.find<toolkit::PictureView>("funcimg1");
 }
-// The window canvas: the image shown over funcimg1's picture.
+// The window canvas: the image shown over funcimg1's picture (the first version's surface,
+// or the scene), as the area paints it now.
 inline const QImage& windowCanvas(const FormFixture& f) {
+    pictureView(f)->repaint();
     return *pictureView(f)->overlay();
 }
 // The picture canvas: the picture funcimg1 holds.

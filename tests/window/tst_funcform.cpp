@@ -393,6 +393,10 @@ void TestFuncForm::menu_data() {
                                       << "N1"
                                       << "بالحجم الفعلي"
                                       << "";
+    QTest::newRow("PrintBlackOnWhiteM") << "PrintBlackOnWhiteM"
+                                        << "N1"
+                                        << "الطباعة بالأسود على الأبيض"
+                                        << "";
     QTest::newRow("ResetAxesM") << "ResetAxesM"
                                 << "N1"
                                 << "إعادة المحاور"
@@ -403,7 +407,6 @@ void TestFuncForm::menu_data() {
     QTest::newRow("CoordinatesM") << "CoordinatesM" << "N1" << "الإحداثيات تحت الفأرة" << "";
     QTest::newRow("ZoomInM") << "ZoomInM" << "N1" << "تكبير" << "Ctrl++";
     QTest::newRow("ZoomOutM") << "ZoomOutM" << "N1" << "تصغير" << "Ctrl+-";
-    QTest::newRow("FollowAxesM") << "FollowAxesM" << "N1" << "المنحنيات تتبع المحاور" << "";
     QTest::newRow("LegendM") << "LegendM" << "N1" << "دليل المنحنيات" << "";
     QTest::newRow("TracePointM") << "TracePointM" << "N1" << "نقطة التتبع على المنحنى" << "";
     QTest::newRow("LineWidthMenu") << "LineWidthMenu" << "N1" << "سمك الخط" << "";
@@ -452,8 +455,8 @@ void TestFuncForm::menu() {
                           "CopyPictureM", "ExportM",    "",               "SaveLessonM",
                           "OpenLessonM", "RecentLessonsM", "N5",          "ExitM"}
             : QStringList{"ColorM",        "LegacyArithmeticM", "PrintActualSizeM",
-                          "ResetAxesM",    "ZoomInM",           "ZoomOutM",
-                          "FollowAxesM",   "",                  "AxisNumbersM",
+                          "PrintBlackOnWhiteM", "ResetAxesM",   "ZoomInM",
+                          "ZoomOutM",      "",                  "AxisNumbersM",
                           "GridLinesM",    "ArabicDigitsM",     "CoordinatesM",
                           "LegendM",       "TracePointM",       "LineWidthMenu",
                           "TableM",        "SpecialPointsM",
