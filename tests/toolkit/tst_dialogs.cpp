@@ -375,10 +375,10 @@ QRect boxOf(const QImage& image, QRgb colour) {
 
 }  // namespace
 
-// The preview of a landscape job, shown offscreen and looked at before it is closed: a right-
-// to-left dialog in Arabic, as large as the screen allows it to be readable, showing the one
-// page the job paints, the right way round (the page is not mirrored with the dialog).
-// Closed, nothing reaches the printer.
+// The preview of a landscape job, shown offscreen and looked at before it is closed: a
+// right-to-left dialog in Arabic, large enough to read the page and no larger than the
+// screen, showing the one page the job paints the right way round (the page is not mirrored
+// with the dialog). Closed, nothing reaches the printer.
 void TestDialogs::qtPrintPreviewShowsTheJob() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
