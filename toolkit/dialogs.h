@@ -74,6 +74,12 @@ public:
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     // Lets the user choose and set up the printer; false when the user cancels.
     virtual bool choosePrinter(QPrinter& printer) = 0;
+    // Shows the print preview of the job that paint paints on the printer it is given: first
+    // on the preview's pages (again whenever the user turns the page or sets it up), then on
+    // the printer itself when the user prints. True when the job was printed, false when the
+    // preview was closed without printing. An exception from paint is not thrown through the
+    // dialog: the preview closes and the exception reaches the caller from here.
+    virtual bool previewPrint(QPrinter& printer, const std::function<void(QPrinter&)>& paint) = 0;
     // Pops a context menu up at a point of the screen and returns the action chosen, or
     // nullptr when the menu was closed without one.
     virtual QAction* popUpMenu(QMenu& menu, QPoint globalPos) = 0;

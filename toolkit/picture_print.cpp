@@ -3,6 +3,7 @@
 #include "toolkit/picture_print.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -57,6 +58,64 @@ void printPicture(const QImage& picture, QPrinter& printer, PrintSize size) {
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(box, picture);
+    const bool ended = painter.end();
+    printer.setFullPage(fullPage);
+    if (!ended || printer.printerState() == QPrinter::Error) {
+        throw ToolkitError(messages::printingFailed());
+    }
+}
+
+QRectF sceneBoxOnPage(QSizeF area, const QRectF& printable, PrintSize size, double dotsPerInch) {
+    if (area.isEmpty()) return QRectF(printable.topLeft(), QSizeF(0, 0));
+    if (size == PrintSize::ActualSize) {
+        return QRectF(printable.topLeft(), area * (dotsPerInch / kScreenDotsPerInch));
+    }
+    const double scale = std::max(
+        0.0, std::min(printable.width() / area.width(), printable.height() / area.height()));
+    const QSizeF box = area * scale;
+    return QRectF(printable.left() + (printable.width() - box.width()) / 2,
+                  printable.top() + (printable.height() - box.height()) / 2, box.width(),
+                  box.height());
+}
+
+void printScene(QPrinter& printer, QSizeF area, PrintSize size,
+                const std::function<void(QPainter&)>& paintArea) {
+    // The same printable rectangle as a printed picture's, so that both land alike.
+    QPageLayout layout = printer.pageLayout();
+    layout.setMode(QPageLayout::StandardMode);
+    if (size == PrintSize::ActualSize) layout.setMargins(layout.minimumMargins());
+    const QRectF printable = layout.paintRectPixels(printer.resolution());
+    const QRectF box = sceneBoxOnPage(area, printable, size, printer.resolution());
+
+    // Painted from the paper's corner in the printer's dots, as printPicture does; the
+    // printer's mode is put back however the job ends.
+    const bool fullPage = printer.fullPage();
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        printer.setFullPage(fullPage);
+        throw ToolkitError(messages::printingCouldNotStart());
+    }
+    try {
+        // Antialiasing changes nothing in a PDF or on a printer, which get the shapes
+        // themselves, but the print preview rasterises the page and looks ragged without it.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        if (!area.isEmpty()) {
+            painter.translate(box.topLeft());
+            painter.scale(box.width() / area.width(), box.height() / area.height());
+            // A curve running off the area stops at its edge, as it does on the screen,
+            // rather than over the margins.
+            painter.setClipRect(QRectF(QPointF(0, 0), area));
+            paintArea(painter);
+        }
+    } catch (...) {
+        // Where the printer can cancel a job, a page painted only in part is not printed.
+        printer.abort();
+        painter.end();
+        printer.setFullPage(fullPage);
+        throw;
+    }
     const bool ended = painter.end();
     printer.setFullPage(fullPage);
     if (!ended || printer.printerState() == QPrinter::Error) {

@@ -4,9 +4,13 @@
 
 #include <QPageLayout>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
+#include <QSizeF>
+#include <functional>
 
 class QImage;
+class QPainter;
 class QPrinter;
 
 namespace toolkit {
@@ -39,5 +43,28 @@ QRect pictureBoxOnPage(QSize picture, QRect printable, PrintSize size);
 // QPrinter::HighResolution, so that its dots are the device's own. Raises ToolkitError when
 // the job cannot start or the printer reports an error.
 void printPicture(const QImage& picture, QPrinter& printer, PrintSize size);
+
+// The pixels of a screen of 96 dots an inch, the size a drawing area has on paper at its
+// actual size: 25.4 / 96 = 0.265 mm a pixel.
+inline constexpr double kScreenDotsPerInch = 96.0;
+
+// Where a drawing area painted as vectors goes on the page, in printer dots from the
+// paper's corner, for a printer of dotsPerInch. FitPage scales the area by the same factor
+// both ways to fill the printable width or height, whichever limits it, and centres it the
+// other way; nothing is rounded, since vectors need no whole dots. ActualSize gives the area
+// the size it has on a 96-dpi screen, dotsPerInch / 96 dots a pixel, at the printable top
+// left, larger than the page or not.
+QRectF sceneBoxOnPage(QSizeF area, const QRectF& printable, PrintSize size, double dotsPerInch);
+
+// Prints a drawing area of the given size on one page of the printer, as vectors at the
+// printer's own resolution: paintArea is called once with a painter whose coordinates are
+// the area's, (0, 0) to (width, height), mapped onto sceneBoxOnPage and clipped to it.
+// The printable rectangle is that of printPicture: the dialog's margins for FitPage, the
+// printer's smallest margins for ActualSize. The page's orientation is left as the printer
+// has it (pageOrientationFor tells the caller which one suits the area). Raises ToolkitError
+// when the job cannot start or the printer reports an error; an exception from paintArea
+// ends the job and goes on to the caller.
+void printScene(QPrinter& printer, QSizeF area, PrintSize size,
+                const std::function<void(QPainter&)>& paintArea);
 
 }  // namespace toolkit

@@ -3,10 +3,14 @@
 #include "toolkit/qt_dialogs.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <exception>
 
 #include "toolkit/export_size_dialog.h"
 
@@ -64,6 +68,37 @@ std::optional<QString> QtDialogs::saveFile(const FileRequest& request) {
 bool QtDialogs::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, parent_);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::previewPrint(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent_);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    // Large enough to read the graph on a whole page: three quarters of the screen the
+    // window is on, centred over it as any dialog is.
+    const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QSize available = screen->availableGeometry().size();
+        dialog.resize((available * 0.75).expandedTo(dialog.minimumSizeHint()).boundedTo(available));
+    }
+    // The preview paints from inside Qt's event handling (when it is shown, when the page is
+    // turned or set up, when the user prints), where an exception must not pass. The first
+    // one is kept, the preview closes without painting again, and the exception goes on to
+    // the caller once the dialog has returned.
+    std::exception_ptr failure;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        if (failure) return;
+        try {
+            paint(*target);
+        } catch (...) {
+            failure = std::current_exception();
+            // Closed from the event loop, once the preview is done with the page it was
+            // making.
+            QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+    });
+    const bool printed = dialog.exec() == QDialog::Accepted;
+    if (failure) std::rethrow_exception(failure);
+    return printed;
 }
 
 QAction* QtDialogs::popUpMenu(QMenu& menu, QPoint globalPos) {

@@ -22,6 +22,7 @@ public:
     std::optional<QString> openFile(const FileRequest& request) override;
     std::optional<QString> saveFile(const FileRequest& request) override;
     bool choosePrinter(QPrinter& printer) override;
+    bool previewPrint(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
     QAction* popUpMenu(QMenu& menu, QPoint globalPos) override;
     std::optional<ExportSizeChoice> chooseExportSize(const ExportSizeRequest& request) override;
 

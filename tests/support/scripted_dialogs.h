@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QList>
 #include <QMenu>
+#include <QPrinter>
 #include <QString>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -20,7 +22,8 @@ namespace toolkit {
 // printer chosen" when the queue is empty). Nothing blocks. While a message is shown,
 // onMessage (if set) does what the user might do meanwhile, such as freeing a folder before
 // answering "try again". When a printer is chosen, setUpPrinter (if set) does to it what
-// the user would do in the print dialog, such as printing to a PDF file. An export's size
+// the user would do in the print dialog, such as printing to a PDF file; the print preview
+// sets the printer up the same way when the user prints from it. An export's size
 // question is answered with the area's own size when its queue is empty.
 class ScriptedDialogs : public Dialogs {
 public:
@@ -43,6 +46,28 @@ public:
         if (chosen && setUpPrinter) setUpPrinter(printer);
         return chosen;
     }
+    // Printed from the preview, the printer is set up by setUpPrinter and the job painted on
+    // it once. Closed without printing (the answer when the queue is empty), the job is still
+    // painted once, as the preview paints its pages: on a PDF printer of the same page and
+    // resolution writing into a temporary folder, so that nothing reaches the printer. An
+    // exception from paint goes on to the caller, as it does from the real preview.
+    bool previewPrint(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        ++previewRequests;
+        const bool printed = take(previewAnswers, false);
+        if (printed) {
+            if (setUpPrinter) setUpPrinter(printer);
+            paint(printer);
+            return true;
+        }
+        QTemporaryDir folder;
+        QPrinter pages(QPrinter::HighResolution);
+        pages.setOutputFormat(QPrinter::PdfFormat);
+        pages.setPageLayout(printer.pageLayout());
+        pages.setResolution(printer.resolution());
+        pages.setOutputFileName(folder.filePath(QStringLiteral("preview.pdf")));
+        paint(pages);
+        return false;
+    }
     std::optional<ExportSizeChoice> chooseExportSize(const ExportSizeRequest& request) override {
         exportSizeRequests.append(request);
         return take(exportSizeAnswers, std::optional<ExportSizeChoice>(ExportSizeChoice{}));
@@ -62,6 +87,7 @@ public:
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
     int printerRequests = 0;
+    int previewRequests = 0;
     int menuRequests = 0;
     QList<ExportSizeRequest> exportSizeRequests;
 
@@ -71,6 +97,7 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<bool> printerAnswers;
     std::function<void(QPrinter&)> setUpPrinter;
+    std::deque<bool> previewAnswers;
     std::deque<QString> menuAnswers;
     std::function<void(QMenu&)> onMenu;
     std::deque<std::optional<ExportSizeChoice>> exportSizeAnswers;

@@ -6,15 +6,26 @@
 #include <QStyleOption>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -44,6 +55,9 @@ private slots:
     void guardLetsTheProgramGoOn();
     void errorMessageDialog();
     void qtMessageBoxIsArabicAndAnswers();
+    void qtPrintPreviewShowsTheJob();
+    void qtPrintPreviewAnswers_data();
+    void qtPrintPreviewAnswers();
     void exportSizeDialogAnswers_data();
     void exportSizeDialogAnswers();
     void filterInQtForm_data();
@@ -327,6 +341,209 @@ void TestDialogs::qtMessageBoxIsArabicAndAnswers() {
         QVERIFY2(!button.isEmpty() && button.front().script() == QChar::Script_Arabic,
                  qPrintable(button));
     }
+}
+
+namespace {
+
+// The print preview on the screen, if one is.
+QPrintPreviewDialog* shownPreview() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(widget);
+        if (dialog && dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+}
+
+// A page to recognise: red over the top left quarter of what the printer prints.
+void paintMarkedPage(QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) throw ToolkitError(QStringLiteral("تعذر بدء الطباعة"));
+    const QRect page = painter.viewport();
+    painter.fillRect(QRect(page.topLeft(), page.size() / 2), Qt::red);
+}
+
+// The smallest rectangle holding the pixels of a colour.
+QRect boxOf(const QImage& image, QRgb colour) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+// The preview of a landscape job, shown offscreen and looked at before it is closed: a
+// right-to-left dialog in Arabic, large enough to read the page and no larger than the
+// screen, showing the one page the job paints the right way round (the page is not mirrored
+// with the dialog). Closed, nothing reaches the printer.
+void TestDialogs::qtPrintPreviewShowsTheJob() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(output);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QList<QPrinter*> paintedOn;
+    bool found = false;
+    bool rightToLeft = false;
+    int pages = -1;
+    QString title;
+    QStringList tips;
+    QImage shown;
+    QRect geometry;
+    QTimer::singleShot(0, [&] {
+        QPrintPreviewDialog* dialog = shownPreview();
+        if (!dialog) return;
+        found = true;
+        rightToLeft = dialog->isRightToLeft();
+        title = dialog->windowTitle();
+        geometry = dialog->geometry();
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            pages = preview->pageCount();
+            shown = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        for (const QToolBar* bar : dialog->findChildren<QToolBar*>()) {
+            for (const QAction* action : bar->actions()) {
+                if (!action->text().isEmpty()) tips << action->toolTip();
+            }
+        }
+        dialog->reject();
+    });
+    QtDialogs dialogs;
+    const bool printed = dialogs.previewPrint(printer, [&](QPrinter& target) {
+        paintedOn << &target;
+        paintMarkedPage(target);
+    });
+    QVERIFY(found);
+    QVERIFY(!printed);
+    QVERIFY(rightToLeft);
+    QCOMPARE(title, QStringLiteral("معاينة الطّباعة"));
+    // Every button of the tool bar: fit, zoom, turn the page, go through the pages, set the
+    // page up, print.
+    QVERIFY(tips.size() >= 10);
+    for (const QString& tip : tips) {
+        QVERIFY2(!tip.isEmpty() && tip.front().script() == QChar::Script_Arabic, qPrintable(tip));
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(geometry) && geometry.width() >= screen.width() / 2 &&
+                 geometry.height() >= screen.height() / 2,
+             qPrintable(QStringLiteral("%1×%2 on a screen of %3×%4")
+                            .arg(geometry.width())
+                            .arg(geometry.height())
+                            .arg(screen.width())
+                            .arg(screen.height())));
+
+    // The job was painted once, on the printer (in the preview's hands), and shows as one
+    // landscape page with the red quarter at its top left.
+    QCOMPARE(paintedOn.size(), 1);
+    QCOMPARE(paintedOn.front(), &printer);
+    QCOMPARE(pages, 1);
+    const QRect page = boxOf(shown, qRgb(255, 255, 255));
+    const QRect red = boxOf(shown, qRgb(255, 0, 0));
+    QVERIFY(page.width() > page.height());
+    QVERIFY(!red.isEmpty() && page.contains(red));
+    QVERIFY(red.center().x() < page.center().x() && red.center().y() < page.center().y());
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestDialogs::qtPrintPreviewAnswers_data() {
+    // What the user does: "close" the preview, "print" (and accept the print dialog), or
+    // nothing at all.
+    QTest::addColumn<QString>("action");
+    // Which call of the paint raises an error (the first paints the preview's pages, the
+    // second the printer); 0 for none.
+    QTest::addColumn<int>("failingCall");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<int>("calls");
+    QTest::newRow("closed") << "close" << 0 << false << 1;
+    QTest::newRow("printed") << "print" << 0 << true << 2;
+    QTest::newRow("the preview's pages fail: closed by itself") << "" << 1 << false << 1;
+    QTest::newRow("the printer fails") << "print" << 2 << false << 2;
+}
+
+// The answer of the preview for each way it ends. An error raised by the paint, on the
+// preview's pages or on the printer, closes the preview and comes out of previewPrint once
+// it has returned, with the printer left ready for another job.
+void TestDialogs::qtPrintPreviewAnswers() {
+    QFETCH(QString, action);
+    QFETCH(int, failingCall);
+    QFETCH(bool, printed);
+    QFETCH(int, calls);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("page.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(output);
+
+    bool printDialogAccepted = false;
+    QTimer::singleShot(0, [&] {
+        QPrintPreviewDialog* dialog = shownPreview();
+        if (!dialog) return;
+        if (action == QLatin1String("close")) dialog->reject();
+        if (action != QLatin1String("print")) return;
+        // The print button asks for the printer first, in a dialog of its own.
+        QTimer::singleShot(0, [&] {
+            auto* choice = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!choice) return;
+            printDialogAccepted = true;
+            choice->accept();
+        });
+        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* button : dialog->findChildren<QAction*>()) {
+            if (button->text() == print) button->trigger();
+        }
+    });
+    // Closes a preview left open, so that a preview which does not close fails the test
+    // rather than holding it up.
+    bool leftOpen = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QPrintPreviewDialog* dialog = shownPreview()) {
+            leftOpen = true;
+            dialog->reject();
+        }
+    });
+    guard.start(30000);
+
+    const QString failure = QStringLiteral("تعذر بدء الطباعة");
+    int called = 0;
+    std::optional<bool> answer;
+    QString raised;
+    try {
+        answer = QtDialogs().previewPrint(printer, [&](QPrinter& target) {
+            if (++called == failingCall) throw ToolkitError(failure);
+            paintMarkedPage(target);
+        });
+    } catch (const ToolkitError& error) {
+        raised = error.text();
+    }
+    QVERIFY(!leftOpen);
+    QCOMPARE(called, calls);
+    QCOMPARE(printDialogAccepted, action == QLatin1String("print"));
+    if (failingCall == 0) {
+        QCOMPARE(answer, std::optional(printed));
+        QVERIFY(raised.isEmpty());
+    } else {
+        QCOMPARE(answer, std::nullopt);
+        QCOMPARE(raised, failure);
+    }
+    QCOMPARE(QFile::exists(output), printed);
+    if (printed) {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+    }
+    // The printer is the caller's again, out of the preview's hands: a job printed on it now
+    // is written to its file.
+    QFile::remove(output);
+    paintMarkedPage(printer);
+    QVERIFY(QFile::exists(output));
 }
 
 using SizeAnswer = std::optional<ExportSizeChoice>;
