@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The live view in the window: the aids never reach the picture that is saved or printed,
-// the wheel zooms around the mouse, the legend picks, hides, recolours and removes curves,
-// and Left/Right walk the trace point.
+// The live view in the window: the aids that follow the mouse never reach the picture that is
+// copied, saved or printed, the scene follows every change of the view, the wheel zooms
+// around the mouse, the legend picks, hides, recolours and removes curves, and Left/Right
+// walk the trace point.
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -16,6 +19,7 @@
 #include "plotting/drawing_session.h"
 #include "plotting/view_zoom.h"
 #include "toolkit/color_grid.h"
+#include "toolkit/spin_box.h"
 
 using window::TFuncForm;
 
@@ -24,7 +28,9 @@ class TestLiveView : public QObject {
 
 private slots:
     void initTestCase() { setUpApplicationForTests(); }
-    void aidsNeverInTheSavedOrPrintedPicture();
+    void mouseAidsOnTheScreenOnly();
+    void viewChangesShowAFreshScene();
+    void colourGridKeepsTheCurves();
     void wheelZoomsAroundTheMouse();
     void legendPicksHidesRecoloursAndRemoves();
     void arrowKeysWalkTheTracePoint();
@@ -32,18 +38,16 @@ private slots:
 
 namespace {
 
-const char* const kAids[] = {"AxisNumbersM", "GridLinesM", "CoordinatesM", "LegendM", "TracePointM",
-                             "SpecialPointsM"};
-
 // Three curves on the area: the first clears it, the next two are added.
 void drawThree(FormFixture& f) {
     const QStringList formulas{QStringLiteral("س^2"), QStringLiteral("جـا(س)"), QStringLiteral("س^3-س")};
     for (int i = 0; i < formulas.size(); ++i) {
-        if (i == 1) f.find<QCheckBox>("IsClearBtn")->click();  // "مسح" off: curves add up
+        auto* clear = f.find<QCheckBox>("IsClearBtn");
+        if (clear->isChecked() != (i == 0)) clear->click();  // "مسح" off after the first
         drawing::typeFormula(f, formulas[i]);
         drawing::pressDraw(f);
     }
-    QCOMPARE(f.form->session().curves().size(), std::size_t{3});
+    QCOMPARE(f.form->session().curves().size(), std::size_t(3));
 }
 
 void wheel(QWidget* area, QPoint at, int notches, Qt::KeyboardModifiers keys) {
@@ -52,61 +56,141 @@ void wheel(QWidget* area, QPoint at, int notches, Qt::KeyboardModifiers keys) {
     QApplication::sendEvent(area, &event);
 }
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// The area's picture as the screen shows it, cropped to the drawing area.
+QImage shownArea(const FormFixture& f) {
+    const plotting::GraphFrame& frame = f.form->frame();
+    return drawing::pictureView(f)
+        ->grab(QRect(0, 0, frame.AreaWidth, frame.AreaHeight))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
-// The printed page as pixels (poppler's rasteriser).
-QImage pageOf(const QString& pdf) {
-    const QString root = QFileInfo(pdf).completeBaseName();
-    QProcess raster;
-    raster.start(QStringLiteral("pdftocairo"), {QStringLiteral("-r"), QStringLiteral("40"),
-                                                QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                                pdf, root});
-    if (!raster.waitForFinished(120000) || raster.exitCode() != 0) return QImage();
-    return QImage(root + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+QImage rgb32(const QImage& image) {
+    QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    pixels.setColorSpace(QColorSpace());
+    return pixels;
 }
 
-// Saves and prints the picture to files named after `name`.
-void saveAndPrint(FormFixture& f, const QString& name) {
-    f.dialogs.saveAnswers.push_back(f.path(name + QStringLiteral(".bmp")));
+// Saves the picture through the file menu, and reads the file back.
+QImage saved(FormFixture& f, const QString& name) {
+    f.dialogs.saveAnswers.push_back(f.path(name));
     f.find<QAction>("SaveAsM")->trigger();
-    f.dialogs.printerAnswers.push_back(true);
-    f.dialogs.setUpPrinter = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(f.path(name + QStringLiteral(".pdf")));
-    };
-    f.find<QAction>("PrintM")->trigger();
+    return QImage(f.path(name));
 }
 
 }  // namespace
 
-// Every aid shown (numbers, grid, coordinates, legend, trace point under the mouse): the
-// area on the screen shows them, the saved file and the printed page do not.
-void TestLiveView::aidsNeverInTheSavedOrPrintedPicture() {
-    FormFixture f;
+// The coordinates under the mouse and the trace point are on the screen only: the clipboard
+// and a saved picture hold the scene without them, at the area's size, a BMP in 24-bit colour.
+// The scene's own layers (the numbers, the grid, the legend) are part of both.
+void TestLiveView::mouseAidsOnTheScreenOnly() {
+    FormFixture f(formula::Arithmetic::Standard);
     drawing::openWorkingWindow(f);
     if (QTest::currentTestFailed()) return;
     drawThree(f);
     toolkit::PictureView* area = drawing::pictureView(f);
     QTest::mouseMove(area, QPoint(area->width() / 2 + 30, area->height() / 2));
-    for (const char* aid : kAids) QVERIFY(f.find<QAction>(aid)->isChecked());
-    const QImage withAids = area->grab().toImage();
-    saveAndPrint(f, QStringLiteral("with"));
+    QVERIFY(f.find<QAction>("CoordinatesM")->isChecked());
+    QVERIFY(f.find<QAction>("TracePointM")->isChecked());
+    // The legend's highlight of the chosen curve is the screen's too: without the legend the
+    // screen and the shared pictures are the same scene.
+    f.find<QAction>("LegendM")->trigger();
+    const QImage withAids = shownArea(f);
 
-    for (const char* aid : kAids) f.find<QAction>(aid)->trigger();
-    const QImage without = area->grab().toImage();
-    QVERIFY(withAids != without);  // the aids were on the screen
-    saveAndPrint(f, QStringLiteral("without"));
-    QVERIFY2(drawing::messageTexts(f).isEmpty(), qPrintable(drawing::messageTexts(f).join(QLatin1Char('|'))));
+    f.find<QAction>("CopyPictureM")->trigger();
+    const QImage copied = rgb32(QGuiApplication::clipboard()->image());
+    const QImage file = saved(f, QStringLiteral("scene.bmp"));
+    QVERIFY2(drawing::messageTexts(f).isEmpty(), qPrintable(drawing::messageTexts(f).join(u'|')));
+    QCOMPARE(file.size(), QSize(f.form->frame().AreaWidth, f.form->frame().AreaHeight));
+    QCOMPARE(file.depth(), 32);  // Qt reads a 24-bit BMP as RGB32
+    QFile bmp(f.path(QStringLiteral("scene.bmp")));
+    QVERIFY(bmp.open(QIODevice::ReadOnly));
+    QCOMPARE(quint8(bmp.readAll().at(28)), quint8(24));  // bits a pixel, in the BMP's header
 
-    const QByteArray saved = contentOf(f.path(QStringLiteral("with.bmp")));
-    QVERIFY(!saved.isEmpty());
-    QCOMPARE(saved, contentOf(f.path(QStringLiteral("without.bmp"))));
-    const QImage printed = pageOf(f.path(QStringLiteral("with.pdf")));
-    QVERIFY(!printed.isNull());
-    QCOMPARE(printed, pageOf(f.path(QStringLiteral("without.pdf"))));
+    f.find<QAction>("CoordinatesM")->trigger();
+    f.find<QAction>("TracePointM")->trigger();
+    const QImage withoutAids = shownArea(f);
+    QVERIFY(withAids != withoutAids);  // the aids were on the screen
+    QCOMPARE(copied, withoutAids);
+    QCOMPARE(rgb32(file), withoutAids);
+
+    // The legend is part of the picture.
+    f.find<QAction>("LegendM")->trigger();
+    QVERIFY(rgb32(saved(f, QStringLiteral("legend.bmp"))) != withoutAids);
+}
+
+// Every change of the view shows the scene afresh, as a draw of the same curves at the new
+// view shows it: a drag of the origin, the wheel, the keys, a unit box, the reset, a resize.
+void TestLiveView::viewChangesShowAFreshScene() {
+    FormFixture f(formula::Arithmetic::Standard);
+    drawing::openWorkingWindow(f);
+    if (QTest::currentTestFailed()) return;
+    drawThree(f);
+    const plotting::GraphFrame& frame = f.form->frame();
+    // The same changes of the view, each after the curves are on the area or before.
+    const auto changeTheView = [](FormFixture& w) {
+        toolkit::PictureView* view = drawing::pictureView(w);
+        const plotting::GraphFrame& at = w.form->frame();
+        w.find<QAction>("ZoomInM")->trigger();
+        wheel(view, QPoint(100, 80), 1, Qt::NoModifier);
+        const QPoint origin(at.OriginX, at.OriginY);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, origin);
+        QTest::mouseMove(view, origin + QPoint(-37, 21));
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, origin + QPoint(-37, 21));
+    };
+    const QImage before = drawing::windowCanvas(f).copy();
+    changeTheView(f);
+    QVERIFY(drawing::windowCanvas(f) != before);
+    QVERIFY(frame.UnitX > 50);
+
+    // A fresh draw of the same curves at that view, in another window.
+    FormFixture g(formula::Arithmetic::Standard);
+    drawing::openWorkingWindow(g);
+    if (QTest::currentTestFailed()) return;
+    drawing::typeFormula(g, QStringLiteral("س"));
+    drawing::pressDraw(g);
+    changeTheView(g);
+    QCOMPARE(g.form->frame().OriginX, frame.OriginX);
+    QCOMPARE(g.form->frame().OriginY, frame.OriginY);
+    QCOMPARE(g.form->frame().UnitX, frame.UnitX);
+    drawThree(g);
+    QCOMPARE(drawing::windowCanvas(f), drawing::windowCanvas(g));
+
+    // A resize, then the reset (the origin back in the middle of the area, the units to 40),
+    // show the same curves at their views again.
+    drawing::resizeWindow(f, drawing::kWindowSize + QSize(40, 30));
+    f.find<QAction>("ResetAxesM")->trigger();
+    FormFixture h(formula::Arithmetic::Standard);
+    drawing::openWorkingWindow(h, drawing::kWindowSize + QSize(40, 30));
+    if (QTest::currentTestFailed()) return;
+    drawThree(h);
+    QCOMPARE(drawing::windowCanvas(f), drawing::windowCanvas(h));
+}
+
+// A colour chosen in the grid is the next curve's, or the background under every curve;
+// no curve drawn before is lost.
+void TestLiveView::colourGridKeepsTheCurves() {
+    FormFixture f(formula::Arithmetic::Standard);
+    drawing::openWorkingWindow(f);
+    if (QTest::currentTestFailed()) return;
+    drawThree(f);
+    f.find<QAction>("ColorM")->trigger();
+    auto* grid = f.find<toolkit::ColorGrid>("funcColorBtn");
+    QVERIFY(grid->isVisible());
+    grid->setBackgroundIndex(15);  // white
+    grid->setForegroundIndex(9);
+    QCOMPARE(f.form->session().curves().size(), std::size_t{3});
+    const QImage shown = drawing::windowCanvas(f);
+    QCOMPARE(QColor(shown.pixel(3, shown.height() / 2)), toolkit::ColorGrid::cellColor(15));
+    // The three curves are still on the area, in their own colour.
+    const plotting::GraphFrame& frame = f.form->frame();
+    QVERIFY(drawing::colourNear(shown, frame.OriginX + frame.UnitX, frame.OriginY - frame.UnitY,
+                                QColor(255, 255, 0).rgb(), 1));
+    drawing::typeFormula(f, QStringLiteral("2*س"));
+    drawing::pressDraw(f);
+    QCOMPARE(f.form->session().curves().size(), std::size_t{4});
+    QCOMPARE(f.form->session().curves().back().line, toolkit::ColorGrid::cellColor(9));
+    QVERIFY(grid->isHidden());
 }
 
 // A notch of the wheel zooms in by 1.25 around the mouse; Ctrl zooms x alone and Shift y

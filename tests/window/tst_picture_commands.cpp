@@ -21,6 +21,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <new>
@@ -40,6 +42,8 @@
 #include "toolkit/file_access.h"
 #include "toolkit/picture_print.h"
 #include "toolkit/picture_view.h"
+#include "toolkit/simple_combo.h"
+#include "plotting/drawing_session.h"
 
 using toolkit::DialogResult;
 using toolkit::MessageButtons;
@@ -1049,15 +1053,6 @@ void TestPictureCommands::saveRetriesOnlyFileErrors() {
 
 namespace {
 
-// A picture of the given size opened in the window, which paints its frame on it.
-void openPictureOfSize(FormFixture& f, QSize size) {
-    QVERIFY(writeFile(f.path("opened.bmp"), encoded(testPicture(size), "BMP")));
-    f.dialogs.openAnswers.push_back(QStringLiteral("opened.bmp"));
-    runCommand(f, "OpenM");
-    QCOMPARE(described(f.dialogs.messages), QStringList());
-    QCOMPARE(pictureOf(f).size(), size);
-}
-
 bool popplerPresent() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty();
@@ -1077,140 +1072,155 @@ bool onePageOfSize(const QString& facts, const QString& size) {
                                              QStringLiteral(" pts")));
 }
 
-// The page of a PDF file drawn at 72 dpi by poppler's Cairo back end. Its Splash back end
-// (pdftoppm) smooths an image drawn at its own size, moving it by half a pixel.
-QImage pageOf(const QString& pdf) {
-    const QString root = QFileInfo(pdf).completeBaseName();
+// The page of a PDF file drawn at a resolution by poppler's Cairo back end.
+QImage pageAt(const QString& pdf, int dotsPerInch) {
+    const QString root = QFileInfo(pdf).completeBaseName() + QStringLiteral("-raster");
     QProcess raster;
     raster.start(QStringLiteral("pdftocairo"),
-                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                 {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-png"),
                   QStringLiteral("-singlefile"), pdf, root});
     if (!raster.waitForFinished(120000) || raster.exitCode() != 0) return QImage();
-    return rgb32(QImage(root + QStringLiteral(".png")));
+    const QImage page = rgb32(QImage(root + QStringLiteral(".png")));
+    QFile::remove(root + QStringLiteral(".png"));
+    return page;
 }
 
-// The page printPicture makes of the picture filling a page of a new printer, turned as
-// asked.
-QImage referencePage(const QImage& picture, QPageLayout::Orientation orientation) {
-    const QString pdf = QStringLiteral("reference.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir::current().absoluteFilePath(pdf));
-    printer.setPageOrientation(orientation);
-    toolkit::printPicture(picture, printer, toolkit::PrintSize::FitPage);
-    const QImage page = pageOf(pdf);
-    QFile::remove(pdf);
-    QFile::remove(QStringLiteral("reference.png"));
-    return page;
+// What a poppler tool prints of a PDF file.
+QString popplerSays(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    return process.waitForFinished(120000) ? QString::fromUtf8(process.readAllStandardOutput())
+                                           : QString();
+}
+
+// The columns of the page's widest run of pixels of a colour, and its rows' extent.
+QRect extentOf(const QImage& page, QRgb colour) {
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) != colour) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace
 
 void TestPictureCommands::print_data() {
-    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<bool>("printed");     // the preview's print button, or closed
     QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("actualSize");  // the options menu's item ticked first
+    QTest::addColumn<bool>("blackOnWhite");
     QTest::addColumn<QString>("box");
-    QTest::newRow("PDF file, filling the page") << true << "page.pdf" << false << "";
-    QTest::newRow("PDF file at actual size") << true << "page.pdf" << true << "";
-    QTest::newRow("print dialog cancelled") << false << "page.pdf" << false << "";
+    QTest::newRow("PDF file, filling the page") << true << "page.pdf" << false << false << "";
+    QTest::newRow("PDF file at actual size") << true << "page.pdf" << true << false << "";
+    QTest::newRow("black on white") << true << "page.pdf" << false << true << "";
+    QTest::newRow("preview closed") << false << "page.pdf" << false << false << "";
     QTest::newRow("PDF file in a missing folder")
-        << true << "absent/page.pdf" << false
+        << true << "absent/page.pdf" << false << false
         << standardBox(error_texts::kPrintingCouldNotStart);
 }
 
-// A wide picture as the window shows it, frame included, on one landscape page: filling
-// the page as printPicture fills it, or with the option ticked at the top left, one
-// printer dot per pixel. The print dialog already shows the page turned for it.
+// The print shows a preview first, then prints the scene as vectors at the printer's
+// resolution: the page turned for the area, the area filling it with equal units kept, or
+// at the size it has on a 96-dpi screen; its numbers and legend real text in Amiri; black
+// on white on request. A closed preview or a failing printer leaves the window as it was.
 void TestPictureCommands::print() {
-    QFETCH(bool, chosen);
+    QFETCH(bool, printed);
     QFETCH(QString, output);
     QFETCH(bool, actualSize);
+    QFETCH(bool, blackOnWhite);
     QFETCH(QString, box);
-    FormFixture f;
+    FormFixture f(formula::Arithmetic::Standard);
     workingWindow(f);
-    openPictureOfSize(f, QSize(900, 500));
-    if (QTest::currentTestFailed()) return;
+    f.find<toolkit::SimpleComboBox>("FuncList1")->setText(QStringLiteral("جـا(س)"));
+    QTest::mouseClick(f.find<QPushButton>("DrawBtn"), Qt::LeftButton);
+    QCOMPARE(f.form->session().curves().size(), std::size_t(1));
     if (actualSize) runCommand(f, "PrintActualSizeM");
-    const QImage picture = pictureOf(f);
+    if (blackOnWhite) runCommand(f, "PrintBlackOnWhiteM");
     const QImage window = windowCanvasOf(f);
-    int resolution = 0;
-    // The orientation the print dialog shows: a new printer starts in portrait.
-    QPageLayout::Orientation shown = QPageLayout::Portrait;
-    f.dialogs.printerAnswers.push_back(chosen);
+    const plotting::GraphFrame frame = f.form->frame();
+    const QSize area(frame.AreaWidth, frame.AreaHeight);
+    std::optional<QPageLayout::Orientation> shown;
+    f.dialogs.previewAnswers.push_back(printed);
     f.dialogs.setUpPrinter = [&](QPrinter& printer) {
         shown = printer.pageLayout().orientation();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QDir::current().absoluteFilePath(output));
-        resolution = printer.resolution();
     };
 
     runCommand(f, "PrintM");
 
-    QCOMPARE(f.dialogs.printerRequests, 1);
+    QCOMPARE(f.dialogs.previewRequests, 1);
     QCOMPARE(described(f.dialogs.messages), box.isEmpty() ? QStringList() : QStringList{box});
-    QCOMPARE(pictureOf(f), picture);
     QCOMPARE(windowCanvasOf(f), window);
-    if (!chosen || !box.isEmpty()) {
-        QCOMPARE(filesBelow(), QStringList{"opened.bmp"});
+    QCOMPARE(f.form->session().curves().size(), std::size_t(1));
+    QCOMPARE(f.form->frame().OriginX, frame.OriginX);
+    if (!printed || !box.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(output));
         return;
     }
-    QCOMPARE(shown, QPageLayout::Landscape);
-    QCOMPARE(filesBelow(), (QStringList{"opened.bmp", output}));
-    // The printer prints at its own resolution, far finer than a screen's.
-    QVERIFY2(resolution >= 300, qPrintable(QString::number(resolution)));
+    QCOMPARE(shown, toolkit::pageOrientationFor(area));
+    QVERIFY(QFileInfo::exists(output));
 
     if (!popplerPresent()) QSKIP("poppler-utils is needed to look at the printed page");
     const QString facts = pdfFacts(output);
-    QVERIFY2(onePageOfSize(facts, QStringLiteral("842 x 595")), qPrintable(facts));
-    if (!actualSize) {
-        const QImage page = pageOf(output);
-        QVERIFY(!page.isNull());
-        QCOMPARE(page, referencePage(picture, QPageLayout::Landscape));
+    QVERIFY2(onePageOfSize(facts, area.width() > area.height() ? QStringLiteral("842 x 595")
+                                                                : QStringLiteral("595 x 842")),
+             qPrintable(facts));
+    // Vectors and text, no picture of the screen.
+    const QString images = popplerSays(QStringLiteral("pdfimages"), {QStringLiteral("-list"), output});
+    QVERIFY2(images.count(u'\n') <= 2, qPrintable(images));  // the list's header alone
+    QVERIFY2(popplerSays(QStringLiteral("pdffonts"), {output}).contains(QStringLiteral("Amiri")),
+             qPrintable(popplerSays(QStringLiteral("pdffonts"), {output})));
+
+    // The area's background on the page, at 96 dots an inch: as wide as the area itself at
+    // actual size, else as wide or as high as the page allows, with the same scale both ways.
+    const QImage page = pageAt(output, 96);
+    QVERIFY(!page.isNull());
+    const QRgb blue = qRgb(0, 0, 255);
+    const QRect background = extentOf(page, blue);
+    if (blackOnWhite) {
+        QVERIFY(background.isNull());
+        QVERIFY(extentOf(page, qRgb(0, 0, 0)).width() > page.width() / 3);
         return;
     }
-
-    // The page's top left corner at the printer's resolution, a little more than the picture.
-    const QSize crop = picture.size() + QSize(3, 3);
-    QProcess raster;
-    raster.start(QStringLiteral("pdftocairo"),
-                 {QStringLiteral("-r"), QString::number(resolution), QStringLiteral("-x"), "0",
-                  QStringLiteral("-y"), "0", QStringLiteral("-W"), QString::number(crop.width()),
-                  QStringLiteral("-H"), QString::number(crop.height()), QStringLiteral("-png"),
-                  QStringLiteral("-singlefile"), output, QStringLiteral("corner")});
-    QVERIFY(raster.waitForFinished(120000));
-    QCOMPARE(raster.exitCode(), 0);
-    const QImage corner = rgb32(QImage(QStringLiteral("corner.png")));
-    QCOMPARE(corner.size(), crop);
-    QCOMPARE(corner.copy(QRect(QPoint(0, 0), picture.size())), picture);
-    // Beyond the picture, the paper.
-    for (int y = 0; y < crop.height(); ++y) {
-        QCOMPARE(corner.pixel(picture.width() + 1, y), qRgb(255, 255, 255));
-    }
-    for (int x = 0; x < crop.width(); ++x) {
-        QCOMPARE(corner.pixel(x, picture.height() + 1), qRgb(255, 255, 255));
+    QVERIFY(!background.isNull());
+    const double scaleX = double(background.width()) / area.width();
+    const double scaleY = double(background.height()) / area.height();
+    QVERIFY2(std::abs(scaleX - scaleY) < 0.02,
+             qPrintable(QStringLiteral("%1 %2").arg(scaleX).arg(scaleY)));
+    if (actualSize) {
+        QVERIFY2(std::abs(background.width() - area.width()) <= 2,
+                 qPrintable(QString::number(background.width())));
+    } else {
+        // Fills the page but for its margins, one way or the other.
+        QVERIFY2(background.width() > page.width() * 0.8 || background.height() > page.height() * 0.8,
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(background.width()).arg(background.height())
+                                .arg(page.width()).arg(page.height())));
     }
 }
 
-// Each print turns the page for the picture of the moment, the one printer of the window
-// going from landscape for a wide picture to portrait for a tall one.
+// Each print turns the page for the drawing area of the moment: a wide area on a landscape
+// page, a tall one on a portrait page.
 void TestPictureCommands::printTurnsThePageForEachPicture() {
-    FormFixture f;
+    FormFixture f(formula::Arithmetic::Standard);
     workingWindow(f);
-    const struct {
-        QSize picture;
-        QPageLayout::Orientation orientation;
-        QString pageSize;
-    } prints[] = {{QSize(900, 500), QPageLayout::Landscape, QStringLiteral("842 x 595")},
-                  {QSize(500, 900), QPageLayout::Portrait, QStringLiteral("595 x 842")}};
-    for (const auto& print : prints) {
-        const QString step =
-            QStringLiteral("%1×%2").arg(print.picture.width()).arg(print.picture.height());
-        openPictureOfSize(f, print.picture);
-        if (QTest::currentTestFailed()) return;
-        const QString output = QStringLiteral("page%1.pdf").arg(print.picture.width());
+    f.form->showNormal();
+    for (const QSize size : {QSize(760, 420), QSize(420, 760)}) {
+        f.form->resize(size);
+        QTRY_COMPARE(f.form->size(), size);
+        const plotting::GraphFrame& frame = f.form->frame();
+        const QSize area(frame.AreaWidth, frame.AreaHeight);
+        const QString step = QStringLiteral("%1×%2").arg(area.width()).arg(area.height());
+        const QString output = QStringLiteral("page%1.pdf").arg(size.width());
         std::optional<QPageLayout::Orientation> shown;
-        f.dialogs.printerAnswers.push_back(true);
+        f.dialogs.previewAnswers.push_back(true);
         f.dialogs.setUpPrinter = [&](QPrinter& printer) {
             shown = printer.pageLayout().orientation();
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -1218,13 +1228,10 @@ void TestPictureCommands::printTurnsThePageForEachPicture() {
         };
         runCommand(f, "PrintM");
         QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(step));
-        QVERIFY2(shown == print.orientation, qPrintable(step));
-        if (!popplerPresent()) QSKIP("poppler-utils is needed to look at the printed page");
-        const QString facts = pdfFacts(output);
-        QVERIFY2(onePageOfSize(facts, print.pageSize), qPrintable(step + QLatin1Char(' ') + facts));
-        const QImage page = pageOf(output);
-        QVERIFY2(!page.isNull(), qPrintable(step));
-        QVERIFY2(page == referencePage(pictureOf(f), print.orientation), qPrintable(step));
+        QVERIFY2(shown == toolkit::pageOrientationFor(area), qPrintable(step));
+        QVERIFY2(shown == (area.width() > area.height() ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait),
+                 qPrintable(step));
     }
 }
 
