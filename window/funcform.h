@@ -46,9 +46,12 @@ struct Finding;
 namespace sharing {
 enum class ExportFormat;
 struct ExportSize;
-struct GraphScene;
 struct Lesson;
 }  // namespace sharing
+
+namespace scene {
+struct Scene;
+}  // namespace scene
 
 namespace toolkit {
 class ColorGrid;
@@ -395,7 +398,7 @@ private:
     // Opens a lesson file; with no path, the user chooses one.
     void openLesson(const QString& path);
     void applyLesson(const sharing::Lesson& lesson, std::vector<plotting::Curve> curves);
-    sharing::GraphScene graphScene() const;
+    scene::Scene graphScene() const;
     QMenu* recentLessonsMenu_ = nullptr;
     QString exportName_;
     // The size last chosen for a PDF and for a PNG export, proposed again next time: at

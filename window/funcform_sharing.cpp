@@ -144,14 +144,14 @@ void TFuncForm::copyPicture() {
     QGuiApplication::clipboard()->setImage(shown);
 }
 
-sharing::GraphScene TFuncForm::graphScene() const {
-    sharing::GraphScene scene;
+scene::Scene TFuncForm::graphScene() const {
+    scene::Scene scene;
     scene.frame = session_->frame();
     scene.curves = session_->curves();
     if (!flags_.FirstResize) scene.background = session_->backgroundPicture();
     for (QAction* action : N1->actions()) {
         if (action->objectName() == QLatin1String("ArabicDigitsM") && action->isChecked()) {
-            scene.digits = plotting::Digits::ArabicIndic;
+            scene.options.digits = plotting::Digits::ArabicIndic;
         }
     }
     return scene;
