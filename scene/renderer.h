@@ -13,6 +13,9 @@ class QPainter;
 
 namespace scene {
 
+// The font of every text of the graph: the numbers, the legend.
+inline constexpr char kFontFamily[] = "Amiri";
+
 // The one painter of the graph, for the screen, the clipboard, saved pictures, exports and
 // the printer. Everything is painted in the area's coordinates, (0, 0) to
 // (AreaWidth, AreaHeight), on any QPainter, which may be scaled (a dense screen, a PDF page,
@@ -37,7 +40,8 @@ struct LegendRow {
     QRectF rect;
     std::size_t curve = 0;
 };
-// Where the legend shows each visible curve (empty when the legend is off).
+// Where the legend shows each curve, a hidden one greyed so that it can be shown again
+// (empty when the legend is off or no curve is visible). The same layout as painted.
 std::vector<LegendRow> legendRows(const Scene& scene);
 
 // The colour of the axes, ticks, grid and numbers on a background: dark grey on a light one,

@@ -344,9 +344,9 @@ void printRefusal(std::FILE* err, const QString& formula, const QString& box) {
 
 // The graph an export command asks for: the lesson's, if any, at the command's size, with
 // the command's options over it and its formulas added. Refused formulas' boxes go to err.
-std::optional<GraphScene> sceneOf(const CommandLine& command, const Palette& palette,
-                                  std::FILE* err) {
-    GraphScene scene;
+std::optional<scene::Scene> sceneOf(const CommandLine& command, const Palette& palette,
+                                    std::FILE* err) {
+    scene::Scene scene;
     plotting::GraphFrame& frame = scene.frame;
     frame.AreaWidth = command.size.width();
     frame.AreaHeight = command.size.height();
@@ -433,7 +433,7 @@ int runWithoutWindow(const CommandLine& command, const Palette& palette, std::FI
     }
     QByteArray bytes;
     try {
-        const std::optional<GraphScene> scene = sceneOf(command, palette, err);
+        const std::optional<scene::Scene> scene = sceneOf(command, palette, err);
         if (!scene) return 1;
         const ExportFormat format = *exportFormatOf(command.exportPath);
         // Drawing the text asks fontconfig, which may warn on its own too.

@@ -1,124 +1,168 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Exports drawn as vectors from the list of curves: the SVG's polylines go through exactly
-// the tracer's samples, the PDF shows the curve where the PNG does and keeps its text as
-// text in an embedded font, and each format has the size asked for.
+// Exports painted by the scene's renderer: the SVG's curve lines lie on the formula, its text
+// is outlines that librsvg shows as Qt shows them, and its description holds the formulas; the
+// PDF shows the curve where the PNG does and keeps its text searchable in the embedded Amiri;
+// each format has the size asked for, and a failed write leaves nothing behind.
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 #include <QXmlStreamReader>
 #include <cmath>
 
-#include "plotting/curve_samples.h"
-#include "plotting/tracer.h"
+#include "formula/standard.h"
+#include "plotting/curve_sampler.h"
+#include "scene/renderer.h"
 #include "sharing/graph_picture.h"
 #include "tests/plotting/scene.h"
-#include "toolkit/codepage.h"
 #include "toolkit/error.h"
-#include "toolkit/formula_display.h"
 
 namespace {
-
-class NoPause : public plotting::TraceHost {
-public:
-    void pause(std::chrono::microseconds) override {}
-    void handleInput() override {}
-};
 
 const QColor kCurveColor(255, 0, 0);
 
 struct Case {
     const char* formula;
-    formula::Arithmetic arithmetic;
     bool mirror;
     bool integerPart;
     int width, height, originX, originY, unit;
 };
 
-plotting::Curve curveOf(const Case& c) {
+plotting::Curve curveOf(const char* formulaUtf8, const QColor& color = kCurveColor) {
     plotting::Curve curve;
-    curve.typed = formula::cp1256FromUtf8(c.formula);
-    curve.coded = test::codedFormula(c.formula);
-    curve.line = kCurveColor;
-    curve.arithmetic = c.arithmetic;
-    curve.mirror = c.mirror;
-    curve.integerPart = c.integerPart;
+    curve.typed = formula::cp1256FromUtf8(formulaUtf8);
+    curve.coded = test::codedFormula(formulaUtf8);
+    curve.line = color;
     return curve;
 }
 
-// The samples the tracer takes for the case, drawing on surfaces as the window does.
-std::vector<plotting::TraceSample> tracerSamples(const Case& c, const plotting::Curve& curve) {
-    test::Scene scene(c.width, c.height, c.originX, c.originY, c.unit, c.unit);
-    plotting::TraceOptions options;
-    options.arithmetic = c.arithmetic;
-    options.IntegerPartOnly = c.integerPart;
-    toolkit::SpinModel Countx(2, 240, 5, c.unit), CountY(2, 240, 5, c.unit);
-    formula::CollectingReporter reporter;
-    NoPause host;
-    plotting::CurveTracer tracer(scene.frame, options, scene.surfaces, Countx, CountY, reporter,
-                                 host);
-    tracer.DrawFunction(curve.coded, curve.mirror ? 2 : 1);
-    return tracer.samples();
+scene::Scene frameScene(int width, int height, int originX, int originY, int unit) {
+    scene::Scene s;
+    s.frame.AreaWidth = width;
+    s.frame.AreaHeight = height;
+    s.frame.OriginX = originX;
+    s.frame.OriginY = originY;
+    s.frame.UnitX = s.frame.UnitY = unit;
+    s.frame.LineColor = Qt::black;
+    s.frame.BackColor = Qt::white;
+    return s;
 }
 
-// The points of every polyline stroked in `stroke`, and the SVG's view box.
+scene::Scene worksheetScene(const char* formulaUtf8) {
+    scene::Scene s = frameScene(400, 300, 200, 150, 40);
+    s.curves.push_back(curveOf(formulaUtf8));
+    return s;
+}
+
+// What an SVG holds: its view box and description, the lines stroked in one colour (mapped
+// through the transforms of the groups around them, in the area's coordinates, each point
+// with its text as written), the paths filled in another, and how many <text> elements.
 struct ParsedSvg {
     QString viewBox;
+    QString description;
     std::vector<QPolygonF> lines;
-    QStringList texts;
-    QStringList fontFamilies;
+    QStringList writtenPoints;
+    int filledPaths = 0;
+    int texts = 0;
+    bool wellFormed = false;
 };
 
-ParsedSvg parseSvg(const QByteArray& svg, const QColor& stroke) {
+QTransform transformOf(const QString& attribute) {
+    static const QRegularExpression matrix(QStringLiteral("matrix\\(([^)]*)\\)"));
+    const QRegularExpressionMatch match = matrix.match(attribute);
+    if (!match.hasMatch()) return {};
+    const QStringList m = match.captured(1).split(QLatin1Char(','));
+    if (m.size() != 6) return {};
+    return QTransform(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble(),
+                      m[4].toDouble(), m[5].toDouble());
+}
+
+// The points of a polyline's "x,y x,y" or of a path's "M x,y L x,y ..." (the commands
+// QSvgGenerator writes for lines).
+std::vector<std::pair<QPointF, QString>> pointsOf(const QString& data) {
+    std::vector<std::pair<QPointF, QString>> points;
+    static const QRegularExpression pair(QStringLiteral("(-?[0-9.e+-]+)[ ,](-?[0-9.e+-]+)"));
+    QRegularExpressionMatchIterator it = pair.globalMatch(data);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        points.emplace_back(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            m.captured(0));
+    }
+    return points;
+}
+
+ParsedSvg parseSvg(const QByteArray& svg, const QColor& stroke, const QColor& fill) {
     ParsedSvg parsed;
     QXmlStreamReader xml(svg);
-    std::vector<QString> strokes{QString()};
+    struct Style {
+        QString stroke, fill;
+        QTransform transform;
+    };
+    std::vector<Style> styles{Style()};
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             const QXmlStreamAttributes a = xml.attributes();
-            const QString own = a.value(QLatin1String("stroke")).toString();
-            strokes.push_back(own.isEmpty() ? strokes.back() : own);
-            if (xml.name() == QLatin1String("svg")) parsed.viewBox = a.value(QLatin1String("viewBox")).toString();
-            if (xml.name() == QLatin1String("polyline") &&
-                QColor::fromString(strokes.back()) == stroke) {
+            Style style = styles.back();
+            if (a.hasAttribute(QLatin1String("stroke")))
+                style.stroke = a.value(QLatin1String("stroke")).toString();
+            if (a.hasAttribute(QLatin1String("fill")))
+                style.fill = a.value(QLatin1String("fill")).toString();
+            if (a.hasAttribute(QLatin1String("transform")))
+                style.transform =
+                    transformOf(a.value(QLatin1String("transform")).toString()) * style.transform;
+            styles.push_back(style);
+            const auto name = xml.name();
+            if (name == QLatin1String("svg"))
+                parsed.viewBox = a.value(QLatin1String("viewBox")).toString();
+            if (name == QLatin1String("text")) ++parsed.texts;
+            if (name == QLatin1String("desc")) {
+                parsed.description = xml.readElementText();
+                styles.pop_back();
+                continue;
+            }
+            const bool polyline = name == QLatin1String("polyline");
+            const bool path = name == QLatin1String("path");
+            if ((polyline || path) && QColor::fromString(style.stroke) == stroke &&
+                (style.fill.isEmpty() || style.fill == QLatin1String("none"))) {
                 QPolygonF line;
-                for (const QString& pair : a.value(QLatin1String("points")).toString().split(
-                         QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    const QStringList xy = pair.split(QLatin1Char(','));
-                    line << QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
+                for (const auto& [p, text] :
+                     pointsOf(a.value(QLatin1String(polyline ? "points" : "d")).toString())) {
+                    line << style.transform.map(p);
+                    parsed.writtenPoints << text;
                 }
                 parsed.lines.push_back(line);
             }
-            if (xml.name() == QLatin1String("text")) {
-                parsed.fontFamilies << a.value(QLatin1String("font-family")).toString();
-                parsed.texts << xml.readElementText();
-                strokes.pop_back();
-            }
+            if (path && style.fill != QLatin1String("none") &&
+                QColor::fromString(style.fill) == fill)
+                ++parsed.filledPaths;
         } else if (xml.isEndElement()) {
-            strokes.pop_back();
+            styles.pop_back();
         }
     }
+    parsed.wellFormed = !xml.hasError();
     if (xml.hasError()) qWarning("SVG: %s", qPrintable(xml.errorString()));
     return parsed;
 }
 
-bool strictlyInside(QPointF p, int width, int height) {
-    return p.x() > 0 && p.x() < width && p.y() > 0 && p.y() < height;
-}
-
-// Runs a poppler tool; its standard output.
-QByteArray poppler(const QString& tool, const QStringList& arguments) {
+// Runs a tool; its standard output, empty when it failed.
+QByteArray run(const QString& tool, const QStringList& arguments) {
     QProcess process;
     process.start(tool, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
     return process.readAllStandardOutput();
 }
 
-bool reddish(QRgb p) { return qRed(p) > 160 && qGreen(p) < 140 && qBlue(p) < 140; }
+bool reddish(QRgb p) {
+    return qRed(p) > 160 && qGreen(p) < 140 && qBlue(p) < 140;
+}
 
 // Whether a reddish pixel lies within `reach` pixels of (x, y).
 bool redNear(const QImage& image, int x, int y, int reach) {
@@ -131,17 +175,40 @@ bool redNear(const QImage& image, int x, int y, int reach) {
     return false;
 }
 
-sharing::GraphScene worksheetScene(const char* formulaUtf8) {
-    sharing::GraphScene scene;
-    scene.frame.AreaWidth = 400;
-    scene.frame.AreaHeight = 300;
-    scene.frame.OriginX = 200;
-    scene.frame.OriginY = 150;
-    scene.frame.LineColor = Qt::black;
-    scene.frame.BackColor = Qt::white;
-    scene.curves.push_back(curveOf({formulaUtf8, formula::Arithmetic::Standard, false, false,
-                                    400, 300, 200, 150, 40}));
-    return scene;
+// The blocks of `block` × `block` pixels of `rect` that hold a dark pixel.
+QList<bool> inkBlocks(const QImage& image, const QRect& rect, int block) {
+    QList<bool> blocks;
+    for (int by = rect.top(); by + block <= rect.bottom() + 1; by += block) {
+        for (int bx = rect.left(); bx + block <= rect.right() + 1; bx += block) {
+            bool inked = false;
+            for (int y = by; y < by + block && !inked; ++y) {
+                for (int x = bx; x < bx + block && !inked; ++x)
+                    inked = qGray(image.pixel(x, y)) < 110;
+            }
+            blocks << inked;
+        }
+    }
+    return blocks;
+}
+
+// How far two sets of blocks agree: shared inked blocks over the blocks inked in either.
+double overlap(const QList<bool>& a, const QList<bool>& b) {
+    int both = 0, either = 0;
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either ? double(both) / either : 0.0;
+}
+
+QImage qtRendering(const QByteArray& svg, QSize size) {
+    QSvgRenderer renderer(svg);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    return image;
 }
 
 }  // namespace
@@ -152,105 +219,185 @@ class TestGraphExport : public QObject {
     Q_OBJECT
 
 private slots:
-    void svgLinesAreTheTracerSamples_data();
-    void svgLinesAreTheTracerSamples();
-    void svgTextIsArabicText();
-    void pdfShowsTheCurveWherePngDoes();
+    void svgCurveLinesLieOnTheFormula_data();
+    void svgCurveLinesLieOnTheFormula();
+    void svgTextIsOutlinesAndTheFormulasAreItsDescription();
+    void svgDescriptionIsEscaped();
+    void svgTextLooksTheSameInLibrsvgQtAndThePng();
+    void hiddenCurvesAreLeftOut();
+    void pdfShowsTheCurveWherePngDoesWithSearchableAmiriText();
     void sizes();
     void sizesOutsideTheLimitsAreRefused_data();
     void sizesOutsideTheLimitsAreRefused();
     void failedWriteLeavesTheOldFile();
 };
 
-void TestGraphExport::svgLinesAreTheTracerSamples_data() {
+void TestGraphExport::svgCurveLinesLieOnTheFormula_data() {
     QTest::addColumn<Case>("c");
-    using A = formula::Arithmetic;
-    QTest::newRow("sine, first version") << Case{"جـا(س)", A::Legacy, false, false, 400, 300, 200, 150, 40};
-    QTest::newRow("tangent: poles break the line, far samples cut at the edge")
-        << Case{"ظـا(س)", A::Standard, false, false, 400, 300, 200, 150, 40};
+    QTest::newRow("sine") << Case{"جـا(س)", false, false, 400, 300, 200, 150, 40};
+    QTest::newRow("tangent: poles break the line")
+        << Case{"ظـا(س)", false, false, 400, 300, 200, 150, 40};
     QTest::newRow("reciprocal with its mirror, origin near a corner")
-        << Case{"1\\س", A::Standard, true, false, 300, 200, 40, 170, 25};
+        << Case{"1\\س", true, false, 300, 200, 40, 170, 25};
     QTest::newRow("square root: undefined half")
-        << Case{"جذر(س)", A::Standard, false, false, 300, 200, 150, 100, 30};
+        << Case{"جذر(س)", false, false, 300, 200, 150, 100, 30};
     QTest::newRow("whole part: horizontal steps")
-        << Case{"س\\2", A::Standard, false, true, 400, 300, 200, 150, 40};
-    QTest::newRow("parabola, first version, whole part, mirror")
-        << Case{"1-س^2", A::Legacy, true, true, 320, 240, 160, 120, 35};
+        << Case{"س\\2", false, true, 400, 300, 200, 150, 40};
+    QTest::newRow("parabola at a small unit") << Case{"1-س^2", false, false, 320, 240, 160, 120, 7};
 }
 
-// Every polyline point inside the area is a point the tracer's pen goes through, in the
-// pen's order, at the pixel's centre; every other point lies on the area's edge.
-void TestGraphExport::svgLinesAreTheTracerSamples() {
+// Every point of the curve's lines inside the area, mapped back through the transform the
+// SVG writes, lies on the formula (or its mirror image, or its whole part) within a hundredth
+// of a pixel; no line jumps over a gap or a pole.
+void TestGraphExport::svgCurveLinesLieOnTheFormula() {
     QFETCH(Case, c);
-    const plotting::Curve curve = curveOf(c);
+    scene::Scene s = frameScene(c.width, c.height, c.originX, c.originY, c.unit);
+    plotting::Curve curve = curveOf(c.formula);
     QVERIFY(!curve.coded.empty());
-    sharing::GraphScene scene;
-    scene.frame.AreaWidth = c.width;
-    scene.frame.AreaHeight = c.height;
-    scene.frame.OriginX = c.originX;
-    scene.frame.OriginY = c.originY;
-    scene.frame.UnitX = scene.frame.UnitY = c.unit;
-    scene.curves = {curve};
-    const ParsedSvg svg = parseSvg(sharing::svgOf(scene), kCurveColor);
+    curve.mirror = c.mirror;
+    curve.integerPart = c.integerPart;
+    s.curves = {curve};
+    s.options.legend = false;  // its sample is a line in the curve's colour too
+    const ParsedSvg svg = parseSvg(sharing::svgOf(s), kCurveColor, Qt::black);
+    QVERIFY(svg.wellFormed);
     QCOMPARE(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(c.width).arg(c.height));
     QVERIFY(!svg.lines.empty());
 
-    std::vector<QPointF> expected;
-    for (const plotting::PenRun& run :
-         plotting::penRuns(tracerSamples(c, curve), c.mirror, c.integerPart)) {
-        for (const QPoint& p : run) {
-            const QPointF centre = QPointF(p) + QPointF(0.5, 0.5);
-            if (strictlyInside(centre, c.width, c.height)) expected.push_back(centre);
-        }
-    }
-    std::vector<QPointF> actual;
+    const formula::standard::Program program(curve.coded);
+    const plotting::SampleView view = plotting::sampleViewOf(s.frame);
+    int checked = 0;
     for (const QPolygonF& line : svg.lines) {
-        for (const QPointF& p : line) {
-            QVERIFY2(p.x() >= 0 && p.x() <= c.width && p.y() >= 0 && p.y() <= c.height,
-                     qPrintable(QStringLiteral("(%1, %2) outside").arg(p.x()).arg(p.y())));
-            if (strictlyInside(p, c.width, c.height)) actual.push_back(p);
+        for (int i = 0; i < line.size(); ++i) {
+            const QPointF p = line[i];
+            if (i > 0) QVERIFY(std::abs(p.x() - line[i - 1].x()) <= 2.0);
+            if (!(p.x() > 0 && p.x() < c.width && p.y() > 0 && p.y() < c.height)) continue;
+            const formula::standard::Value value = program.evaluate(plotting::planeX(view, p.x()));
+            QVERIFY2(value.defined(), qPrintable(QStringLiteral("x = %1").arg(p.x())));
+            const double y = c.integerPart ? std::floor(value.value) : value.value;
+            double miss = std::abs(p.y() - plotting::areaY(view, y));
+            if (c.mirror) miss = std::min(miss, std::abs(p.y() - plotting::areaY(view, -y)));
+            QVERIFY2(
+                miss <= 0.01,
+                qPrintable(QStringLiteral("(%1, %2) is %3 off").arg(p.x()).arg(p.y()).arg(miss)));
+            ++checked;
         }
     }
-    QCOMPARE(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        if (actual[i] != expected[i]) {
-            QFAIL(qPrintable(QStringLiteral("point %1: (%2, %3), the pen's (%4, %5)")
-                                 .arg(i).arg(actual[i].x()).arg(actual[i].y())
-                                 .arg(expected[i].x()).arg(expected[i].y())));
-        }
-    }
-    // A line is never drawn across a gap or a pole: consecutive points of one polyline are
-    // neighbouring columns (or the same column, for a step's start a column back: two).
-    for (const QPolygonF& line : svg.lines) {
-        for (int i = 1; i < line.size(); ++i) QVERIFY(std::abs(line[i].x() - line[i - 1].x()) <= 2.0);
+    QVERIFY2(checked >= 50, qPrintable(QString::number(checked)));
+}
+
+// No <text> element: the numbers and the legend are outlines in the ink; the formulas, as
+// typed, are the description, and the lines of a curve keep their fractions of a pixel.
+void TestGraphExport::svgTextIsOutlinesAndTheFormulasAreItsDescription() {
+    scene::Scene s = worksheetScene("جـا(س)");
+    s.curves.push_back(curveOf("س^2+1", Qt::blue));
+    const QByteArray bytes = sharing::svgOf(s);
+    const ParsedSvg svg = parseSvg(bytes, kCurveColor, scene::inkOn(Qt::white));
+    QVERIFY(svg.wellFormed);
+    QCOMPARE(svg.texts, 0);
+    QVERIFY(!bytes.contains("<text"));
+    QVERIFY2(svg.filledPaths >= 10, qPrintable(QString::number(svg.filledPaths)));  // the numbers
+    QCOMPARE(svg.description, QStringLiteral("جـا(س)\nس^2+1"));
+    // The sine's points are written with their fractions: two decimals at least where the
+    // value has them.
+    static const QRegularExpression twoDecimals(QStringLiteral("\\.\\d\\d"));
+    QVERIFY(svg.writtenPoints.filter(twoDecimals).size() > svg.writtenPoints.size() / 2);
+}
+
+// QSvgGenerator writes the description as it is given: a formula with XML's own characters
+// (the checker would refuse them, a scene need not) still leaves a well-formed file.
+void TestGraphExport::svgDescriptionIsEscaped() {
+    scene::Scene s = worksheetScene("س");
+    s.curves.front().typed = formula::cp1256FromUtf8("س<&>\"");
+    const ParsedSvg svg = parseSvg(sharing::svgOf(s), kCurveColor, Qt::black);
+    QVERIFY(svg.wellFormed);
+    QCOMPARE(svg.description, QStringLiteral("س<&>\""));
+}
+
+// The legend's formulas rasterised by librsvg, by Qt's own SVG renderer and drawn as real text
+// in the PNG: the same ink in the same places, so outlines keep the screen's right-to-left
+// order and shaping.
+void TestGraphExport::svgTextLooksTheSameInLibrsvgQtAndThePng() {
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty(),
+             "librsvg2-bin is needed (tools/install-deps test)");
+    scene::Scene s = worksheetScene("جـا(س)+2");
+    s.curves.push_back(curveOf("لـغ(س)\\(س^2+1)", Qt::blue));
+    s.options.gridLines = false;
+    QTemporaryDir dir;
+    const QString svgPath = dir.filePath(QStringLiteral("graph.svg"));
+    const QByteArray svg = sharing::svgOf(s);
+    sharing::writeExport(svgPath, svg);
+    const QString rsvgPath = dir.filePath(QStringLiteral("rsvg.png"));
+    run(QStringLiteral("rsvg-convert"),
+        {QStringLiteral("-w"), QStringLiteral("400"), QStringLiteral("-h"), QStringLiteral("300"),
+         QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), rsvgPath, svgPath});
+    const QImage rsvg(rsvgPath);
+    QCOMPARE(rsvg.size(), QSize(400, 300));
+    const QImage qt = qtRendering(svg, QSize(400, 300));
+    const QImage png = sharing::pngImageOf(s);
+
+    const std::vector<scene::LegendRow> rows = scene::legendRows(s);
+    QCOMPARE(rows.size(), std::size_t(2));
+    for (const scene::LegendRow& row : rows) {
+        // The formula's part of the row, left of its sample.
+        const QRect text = row.rect.toAlignedRect().adjusted(2, 1, -44, -1);
+        const QList<bool> fromRsvg = inkBlocks(rsvg, text, 3);
+        const QList<bool> fromQt = inkBlocks(qt, text, 3);
+        const QList<bool> fromPng = inkBlocks(png, text, 3);
+        QVERIFY2(fromQt.count(true) > 15, qPrintable(QString::number(fromQt.count(true))));
+        QVERIFY2(overlap(fromRsvg, fromQt) >= 0.9,
+                 qPrintable(QString::number(overlap(fromRsvg, fromQt))));
+        QVERIFY2(overlap(fromPng, fromQt) >= 0.75,
+                 qPrintable(QString::number(overlap(fromPng, fromQt))));
     }
 }
 
-void TestGraphExport::svgTextIsArabicText() {
-    const sharing::GraphScene scene = worksheetScene("جـا(س)");
-    const ParsedSvg svg = parseSvg(sharing::svgOf(scene), kCurveColor);
-    // The legend's formula is one text in logical order; the numbers are texts too.
-    QVERIFY2(svg.texts.contains(QStringLiteral("جـا(س)")), qPrintable(svg.texts.join(QLatin1Char('|'))));
-    QVERIFY(svg.texts.contains(QStringLiteral("-1")));
-    QVERIFY(!svg.fontFamilies.isEmpty());
-    for (const QString& family : svg.fontFamilies) QVERIFY(family.contains(QLatin1String("Amiri")));
+// A hidden curve is not in the picture, its legend or its description, and its special
+// points are not marked; those of a visible chosen curve are.
+void TestGraphExport::hiddenCurvesAreLeftOut() {
+    scene::Scene s = worksheetScene("جـا(س)");
+    s.curves.push_back(curveOf("س^2", Qt::blue));
+    s.curves.back().visible = false;
+    s.chosenCurve = 1;
+    // Away from the curves, the axes and the grid: (260.5, 90.5) in the area.
+    s.specialPoints = {{plotting::SpecialPoint::Kind::Minimum, 1.5, 1.5}};
+    const QByteArray bytes = sharing::svgOf(s);
+    QVERIFY(parseSvg(bytes, Qt::blue, Qt::black).lines.empty());
+    QVERIFY(!parseSvg(bytes, kCurveColor, Qt::black).lines.empty());
+    QCOMPARE(parseSvg(bytes, kCurveColor, Qt::black).description, QStringLiteral("جـا(س)"));
+    const auto marked = [](const QImage& png) {
+        int dark = 0;
+        for (int y = 84; y <= 97; ++y) {
+            for (int x = 254; x <= 267; ++x) dark += qGray(png.pixel(x, y)) < 128;
+        }
+        return dark > 6;
+    };
+    const QImage png = sharing::pngImageOf(s);
+    for (int y = 0; y < png.height(); ++y) {
+        for (int x = 0; x < png.width(); ++x) {
+            const QRgb p = png.pixel(x, y);
+            QVERIFY(!(qBlue(p) > qRed(p) + 60 && qBlue(p) > qGreen(p) + 60));
+        }
+    }
+    QVERIFY(!marked(png));
+    s.chosenCurve = 0;
+    QVERIFY(marked(sharing::pngImageOf(s)));
 }
 
 // The PDF page, rasterised at the area's own resolution, has the curve's pixels where the
-// PNG export has them (within two pixels: the two rasterisers smooth differently), and its
-// font is embedded with its text searchable.
-void TestGraphExport::pdfShowsTheCurveWherePngDoes() {
+// PNG export has them (within two pixels: the two rasterisers smooth differently); its font
+// is embedded and its text searchable, as real text.
+void TestGraphExport::pdfShowsTheCurveWherePngDoesWithSearchableAmiriText() {
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(),
              "poppler-utils is needed (tools/install-deps test)");
     QTemporaryDir dir;
-    const sharing::GraphScene scene = worksheetScene("جـا(س)");
+    const scene::Scene s = worksheetScene("جـا(س)");
     const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
-    sharing::writeExport(pdf, sharing::pdfOf(scene));
-    poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                         pdf, dir.filePath(QStringLiteral("page"))});
+    sharing::writeExport(pdf, sharing::pdfOf(s));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
     const QImage page(dir.filePath(QStringLiteral("page.png")));
-    const QImage png = sharing::pngImageOf(scene);
+    const QImage png = sharing::pngImageOf(s);
     QCOMPARE(png.size(), QSize(400, 300));
     QVERIFY2(std::abs(page.width() - 400) <= 1 && std::abs(page.height() - 300) <= 1,
              qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
@@ -259,20 +406,25 @@ void TestGraphExport::pdfShowsTheCurveWherePngDoes() {
         for (int x = 0; x < png.width(); ++x) {
             if (reddish(png.pixel(x, y))) {
                 ++red;
-                QVERIFY2(redNear(page, x, y, 2), qPrintable(QStringLiteral("PNG (%1, %2)").arg(x).arg(y)));
+                QVERIFY2(redNear(page, x, y, 2),
+                         qPrintable(QStringLiteral("PNG (%1, %2)").arg(x).arg(y)));
             }
-            if (reddish(page.pixel(std::min(x, page.width() - 1), std::min(y, page.height() - 1)))) {
-                QVERIFY2(redNear(png, x, y, 2), qPrintable(QStringLiteral("PDF (%1, %2)").arg(x).arg(y)));
+            if (reddish(
+                    page.pixel(std::min(x, page.width() - 1), std::min(y, page.height() - 1)))) {
+                QVERIFY2(redNear(png, x, y, 2),
+                         qPrintable(QStringLiteral("PDF (%1, %2)").arg(x).arg(y)));
             }
         }
     }
     QVERIFY(red > 400);  // the sine crosses the whole width
 
-    const QString fonts = QString::fromUtf8(poppler(QStringLiteral("pdffonts"), {pdf}));
+    const QString fonts = QString::fromUtf8(run(QStringLiteral("pdffonts"), {pdf}));
     const QStringList amiri = fonts.split(QLatin1Char('\n')).filter(QLatin1String("Amiri"));
     QVERIFY2(!amiri.isEmpty(), qPrintable(fonts));
-    for (const QString& line : amiri) QVERIFY2(line.contains(QLatin1String(" yes ")), qPrintable(line));
-    const QString text = QString::fromUtf8(poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    for (const QString& line : amiri)
+        QVERIFY2(line.contains(QLatin1String(" yes ")), qPrintable(line));
+    const QString text =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
     // The formula and the numbers are text in the page. (Qt's PDF writer maps back to
     // characters only the glyphs the font's character map names: letters in their joined
     // forms, as ج and ا of جـا, are drawn but not found by a search.)
@@ -282,18 +434,21 @@ void TestGraphExport::pdfShowsTheCurveWherePngDoes() {
 }
 
 void TestGraphExport::sizes() {
-    sharing::GraphScene scene = worksheetScene("س");
+    const scene::Scene s = worksheetScene("س");
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("paper.pdf"));
-    sharing::writeExport(pdf, sharing::exportBytes(scene, sharing::ExportFormat::Pdf, {10.0, {}}));
-    const QString facts = QString::fromUtf8(poppler(QStringLiteral("pdfinfo"), {pdf}));
+    sharing::writeExport(pdf, sharing::exportBytes(s, sharing::ExportFormat::Pdf, {10.0, {}}));
+    const QString facts = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}));
     // 10 cm by 7.5 cm: 283.46 by 212.6 points, which Qt rounds to whole points.
-    QVERIFY2(facts.contains(QRegularExpression(QStringLiteral("Page size:\\s+283(\\.\\d+)? x 21[23](\\.\\d+)? pts"))),
+    QVERIFY2(facts.contains(QRegularExpression(
+                 QStringLiteral("Page size:\\s+283(\\.\\d+)? x 21[23](\\.\\d+)? pts"))),
              qPrintable(facts));
     QImage png;
-    QVERIFY(png.loadFromData(sharing::exportBytes(scene, sharing::ExportFormat::Png, {{}, 800}), "PNG"));
+    QVERIFY(
+        png.loadFromData(sharing::exportBytes(s, sharing::ExportFormat::Png, {{}, 800}), "PNG"));
     QCOMPARE(png.size(), QSize(800, 600));
-    QCOMPARE(sharing::exportFormatOf(QStringLiteral("a.SVG")), std::optional(sharing::ExportFormat::Svg));
+    QCOMPARE(sharing::exportFormatOf(QStringLiteral("a.SVG")),
+             std::optional(sharing::ExportFormat::Svg));
     QCOMPARE(sharing::exportFormatOf(QStringLiteral("a.bmp")), std::nullopt);
 }
 
@@ -314,15 +469,15 @@ void TestGraphExport::sizesOutsideTheLimitsAreRefused() {
     QFETCH(int, format);
     QFETCH(double, width);
     QFETCH(bool, refused);
-    const sharing::GraphScene scene = worksheetScene("س");
+    const scene::Scene s = worksheetScene("س");
     sharing::ExportSize size;
     if (format == 1) size.paperWidthCm = width;
     if (format == 2) size.pixelWidth = static_cast<int>(width);
     const auto kind = format == 1 ? sharing::ExportFormat::Pdf : sharing::ExportFormat::Png;
     if (refused) {
-        QVERIFY_THROWS_EXCEPTION(toolkit::ToolkitError, sharing::exportBytes(scene, kind, size));
+        QVERIFY_THROWS_EXCEPTION(toolkit::ToolkitError, sharing::exportBytes(s, kind, size));
     } else {
-        QVERIFY(!sharing::exportBytes(scene, kind, size).isEmpty());
+        QVERIFY(!sharing::exportBytes(s, kind, size).isEmpty());
     }
 }
 
@@ -330,10 +485,10 @@ void TestGraphExport::sizesOutsideTheLimitsAreRefused() {
 // and nothing is left in the way.
 void TestGraphExport::failedWriteLeavesTheOldFile() {
     QTemporaryDir dir;
-    const sharing::GraphScene scene = worksheetScene("س");
-    const QByteArray svg = sharing::svgOf(scene);
-    QVERIFY_THROWS_EXCEPTION(toolkit::ToolkitError,
-                             sharing::writeExport(dir.filePath(QStringLiteral("absent/a.svg")), svg));
+    const QByteArray svg = sharing::svgOf(worksheetScene("س"));
+    QVERIFY_THROWS_EXCEPTION(
+        toolkit::ToolkitError,
+        sharing::writeExport(dir.filePath(QStringLiteral("absent/a.svg")), svg));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.svg")));
     QVERIFY_THROWS_EXCEPTION(toolkit::ToolkitError,
                              sharing::writeExport(dir.filePath(QStringLiteral("taken.svg")), svg));

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "scene/text_block.h"
+
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include "scene/renderer.h"
+
+namespace scene {
+
+QFont graphFont(int pixelSize) {
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(pixelSize);
+    // Unhinted, so that a text has the same shape and width on the screen, scaled up on a
+    // printer's page and as outlines: the layout is made once at the area's own size.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+TextBlock::TextBlock(const QString& text, const QFont& font, Qt::LayoutDirection direction)
+    : layout_(std::make_unique<QTextLayout>(text, font)) {
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::NoWrap);
+    // The line is as wide as its text and starts at its left whatever the direction: the
+    // caller places the block itself.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setUseDesignMetrics(true);
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    QTextLine line = layout_->createLine();
+    if (line.isValid()) line.setNumColumns(int(text.size()));
+    layout_->endLayout();
+    if (!line.isValid()) return;
+    advance_ = line.naturalTextWidth();
+    ascent_ = line.ascent();
+    for (const QGlyphRun& run : layout_->glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            outline_.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+        }
+    }
+    outline_.setFillRule(Qt::WindingFill);
+    inkRect_ = outline_.boundingRect();
+}
+
+TextBlock::~TextBlock() = default;
+TextBlock::TextBlock(TextBlock&&) noexcept = default;
+TextBlock& TextBlock::operator=(TextBlock&&) noexcept = default;
+
+void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& color) const {
+    if (outline_.isEmpty()) return;
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && engine->type() == QPaintEngine::SVG) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillPath(outline_.translated(topLeft), color);
+        painter.restore();
+        return;
+    }
+    painter.save();
+    painter.setPen(color);
+    layout_->draw(&painter, topLeft);
+    painter.restore();
+}
+
+}  // namespace scene

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QTextLayout;
+
+namespace scene {
+
+// The font of every text of the graph, on the screen and in every picture made of it.
+QFont graphFont(int pixelSize);
+
+// One line of text shaped once, so that where it is placed and what is painted are the same
+// layout: its glyphs, in the order a paragraph of the given direction shows them.
+class TextBlock {
+public:
+    TextBlock(const QString& text, const QFont& font, Qt::LayoutDirection direction);
+    ~TextBlock();
+    TextBlock(TextBlock&&) noexcept;
+    TextBlock& operator=(TextBlock&&) noexcept;
+
+    // The glyphs' outlines with the line's top left at (0, 0), the baseline at ascent().
+    const QPainterPath& outline() const { return outline_; }
+    // The inked part, from the outlines, relative to the line's top left.
+    QRectF inkRect() const { return inkRect_; }
+    // From the first glyph's start to the last one's advance.
+    double advance() const { return advance_; }
+    double ascent() const { return ascent_; }
+
+    // Paints the text with its line's top left at `topLeft`. An SVG file gets the outlines:
+    // SVG viewers lay out text each in their own way (some without shaping Arabic, or with
+    // another font), outlines look the same everywhere. Every other device gets real text,
+    // so that a PDF keeps it searchable with the font embedded.
+    void paint(QPainter& painter, QPointF topLeft, const QColor& color) const;
+
+private:
+    std::unique_ptr<QTextLayout> layout_;
+    QPainterPath outline_;
+    QRectF inkRect_;
+    double advance_ = 0.0;
+    double ascent_ = 0.0;
+};
+
+}  // namespace scene
