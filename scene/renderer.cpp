@@ -37,7 +37,6 @@ int numberSize(plotting::Digits digits) {
 struct Inks {
     QColor ink;   // axes, ticks, arrow heads and numbers
     QColor grid;  // the grid lines: the ink, faint
-    bool blackOnWhite = false;
 };
 
 // Relative luminance of an sRGB colour, as contrast is judged.
@@ -87,7 +86,7 @@ bool showsPicture(const Scene& scene) {
 }
 
 Inks inksOf(const Scene& scene) {
-    if (scene.options.blackOnWhite) return {Qt::black, QColor(0, 0, 0, 56), true};
+    if (scene.options.blackOnWhite) return {Qt::black, QColor(0, 0, 0, 56)};
     const QColor back = showsPicture(scene)
                             ? averageColor(*scene.background, scene.frame.BackColor,
                                            scene.frame.AreaWidth, scene.frame.AreaHeight)
