@@ -2,6 +2,7 @@
 
 #include "scene/renderer.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -19,7 +20,6 @@ namespace scene {
 
 namespace {
 
-constexpr int kNumberSize = 12;
 constexpr double kTick = 4.0;         // how far a tick reaches each side of its axis
 constexpr double kNumberGap = 3.0;    // between a tick's end and its number
 constexpr double kEdgeGap = 2.0;      // between a number and the area's edge
@@ -27,11 +27,16 @@ constexpr double kArrowLength = 8.0;  // the arrow heads at the axes' positive e
 constexpr double kArrowHalfWidth = 4.0;
 constexpr double kMarkRadius = 5.0;  // a special point's diamond
 
+// The numbers' size: Amiri draws the digits ٠ ١ ٢ much smaller than 0 1 2, so they get a
+// larger size to be read as easily.
+int numberSize(plotting::Digits digits) {
+    return digits == plotting::Digits::ArabicIndic ? 15 : 12;
+}
+
 // The colours of all that is not a curve.
 struct Inks {
     QColor ink;   // axes, ticks, arrow heads and numbers
     QColor grid;  // the grid lines: the ink, faint
-    bool blackOnWhite = false;
 };
 
 // Relative luminance of an sRGB colour, as contrast is judged.
@@ -81,7 +86,7 @@ bool showsPicture(const Scene& scene) {
 }
 
 Inks inksOf(const Scene& scene) {
-    if (scene.options.blackOnWhite) return {Qt::black, QColor(0, 0, 0, 56), true};
+    if (scene.options.blackOnWhite) return {Qt::black, QColor(0, 0, 0, 56)};
     const QColor back = showsPicture(scene)
                             ? averageColor(*scene.background, scene.frame.BackColor,
                                            scene.frame.AreaWidth, scene.frame.AreaHeight)
@@ -123,11 +128,11 @@ Labels labelsOf(const Scene& scene) {
             plotting::yAxisLabels(scene.frame, scene.options.digits)};
 }
 
-// Shapes made of whole device pixels are filled without antialiasing: every pixel is in or out.
-void fillCrisp(QPainter& painter, const QPainterPath& path, const QColor& color) {
+// Rectangles of whole device pixels are filled without antialiasing: every pixel is in or out.
+void fillCrisp(QPainter& painter, const std::vector<QRectF>& rects, const QColor& color) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(path, color);
+    for (const QRectF& rect : rects) painter.fillRect(rect, color);
     painter.restore();
 }
 
@@ -140,19 +145,44 @@ void paintBackground(QPainter& painter, const Scene& scene) {
     painter.drawImage(shown, picture, shown);
 }
 
-// Light lines across the area at the numbered places. One path filled once, so that where
-// two lines cross the faint colour is not laid twice.
+// Light lines across the area at the numbered places. Where two lines cross, the faint
+// colour is laid once, not twice.
 void paintGrid(QPainter& painter, const Scene& scene, const Inks& inks, const Labels& labels) {
     const PixelSnap snap(painter);
     const PixelSnap::Span columns = snap.alongX(0, scene.frame.AreaWidth);
     const PixelSnap::Span rows = snap.alongY(0, scene.frame.AreaHeight);
-    QPainterPath grid;
-    grid.setFillRule(Qt::WindingFill);
-    for (const plotting::AxisLabel& x : labels.xs)
-        grid.addRect(snap.rect(snap.acrossX(x.pixel + 0.5), rows));
+    std::vector<PixelSnap::Span> verticals;
+    for (const plotting::AxisLabel& x : labels.xs) verticals.push_back(snap.acrossX(x.pixel + 0.5));
+    std::vector<PixelSnap::Span> horizontals;
     for (const plotting::AxisLabel& y : labels.ys)
-        grid.addRect(snap.rect(columns, snap.acrossY(y.pixel + 0.5)));
-    fillCrisp(painter, grid, inks.grid);
+        horizontals.push_back(snap.acrossY(y.pixel + 0.5));
+
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine && engine->type() != QPaintEngine::Raster) {
+        // Vectors: one shape, so that a viewer's smoothing shows no seam where pieces meet.
+        QPainterPath grid;
+        grid.setFillRule(Qt::WindingFill);
+        for (const PixelSnap::Span& x : verticals) grid.addRect(snap.rect(x, rows));
+        for (const PixelSnap::Span& y : horizontals) grid.addRect(snap.rect(columns, y));
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillPath(grid, inks.grid);
+        painter.restore();
+        return;
+    }
+    // Pixels: rectangles, several times cheaper to fill than that shape. The horizontal lines
+    // are cut where the vertical ones cross them.
+    std::vector<QRectF> rects;
+    for (const PixelSnap::Span& x : verticals) rects.push_back(snap.rect(x, rows));
+    for (const PixelSnap::Span& y : horizontals) {
+        double from = columns.from;
+        for (const PixelSnap::Span& x : verticals) {
+            if (x.from > from) rects.push_back(snap.rect({from, x.from}, y));
+            from = std::max(from, x.to);
+        }
+        if (columns.to > from) rects.push_back(snap.rect({from, columns.to}, y));
+    }
+    fillCrisp(painter, rects, inks.grid);
 }
 
 // The axes through the origin's pixel with their ticks, and an arrow head at each positive
@@ -160,17 +190,16 @@ void paintGrid(QPainter& painter, const Scene& scene, const Inks& inks, const La
 void paintAxes(QPainter& painter, const Scene& scene, const Inks& inks, const Labels& labels) {
     const plotting::GraphFrame& frame = scene.frame;
     const PixelSnap snap(painter);
-    QPainterPath axes;
-    axes.setFillRule(Qt::WindingFill);
+    std::vector<QRectF> axes;
     QPainterPath arrows;
     arrows.setFillRule(Qt::WindingFill);
     if (frame.OriginY >= 0 && frame.OriginY < frame.AreaHeight) {
         const PixelSnap::Span rows = snap.acrossY(frame.OriginY + 0.5);
-        axes.addRect(snap.rect(snap.alongX(0, frame.AreaWidth), rows));
+        axes.push_back(snap.rect(snap.alongX(0, frame.AreaWidth), rows));
         const double reach = snap.pixelsY(kTick);
         const PixelSnap::Span tickRows{rows.from - reach, rows.to + reach};
         for (int x : tickPixels(labels.xs, frame.OriginX, frame.UnitX, frame.AreaWidth))
-            axes.addRect(snap.rect(snap.acrossX(x + 0.5), tickRows));
+            axes.push_back(snap.rect(snap.acrossX(x + 0.5), tickRows));
         const double y = snap.rect({0, 1}, rows).center().y();
         const double tip = frame.AreaWidth;
         arrows.addPolygon(QPolygonF{QPointF(tip, y),
@@ -180,11 +209,11 @@ void paintAxes(QPainter& painter, const Scene& scene, const Inks& inks, const La
     }
     if (frame.OriginX >= 0 && frame.OriginX < frame.AreaWidth) {
         const PixelSnap::Span columns = snap.acrossX(frame.OriginX + 0.5);
-        axes.addRect(snap.rect(columns, snap.alongY(0, frame.AreaHeight)));
+        axes.push_back(snap.rect(columns, snap.alongY(0, frame.AreaHeight)));
         const double reach = snap.pixelsX(kTick);
         const PixelSnap::Span tickColumns{columns.from - reach, columns.to + reach};
         for (int y : tickPixels(labels.ys, frame.OriginY, frame.UnitY, frame.AreaHeight))
-            axes.addRect(snap.rect(tickColumns, snap.acrossY(y + 0.5)));
+            axes.push_back(snap.rect(tickColumns, snap.acrossY(y + 0.5)));
         const double x = snap.rect(columns, {0, 1}).center().x();
         arrows.addPolygon(QPolygonF{QPointF(x, 0), QPointF(x - kArrowHalfWidth, kArrowLength),
                                     QPointF(x + kArrowHalfWidth, kArrowLength)});
@@ -209,7 +238,7 @@ QPointF inside(QPointF at, QSizeF size, const QRectF& area) {
 void paintNumbers(QPainter& painter, const Scene& scene, const Inks& inks, const Labels& labels) {
     const plotting::GraphFrame& frame = scene.frame;
     const QRectF area = areaOf(scene);
-    const QFont font = graphFont(kNumberSize);
+    const QFont font = graphFont(numberSize(scene.options.digits));
     const auto paint = [&](const plotting::AxisLabel& label, auto preferredInk) {
         const TextBlock text(label.text, font, Qt::LeftToRight);
         const QRectF ink = text.inkRect();
@@ -406,18 +435,17 @@ void paintLegend(QPainter& painter, const Scene& scene) {
     const PixelSnap::Span right = snap.acrossX(box.right() - 0.5);
     const PixelSnap::Span top = snap.acrossY(box.top() + 0.5);
     const PixelSnap::Span bottom = snap.acrossY(box.bottom() - 0.5);
-    QPainterPath outline;
-    outline.setFillRule(Qt::WindingFill);
-    outline.addRect(snap.rect(columns, top));
-    outline.addRect(snap.rect(columns, bottom));
-    outline.addRect(snap.rect(left, rows));
-    outline.addRect(snap.rect(right, rows));
-    fillCrisp(painter, outline, frameColor);
+    fillCrisp(painter,
+              {snap.rect(columns, top), snap.rect(columns, bottom), snap.rect(left, rows),
+               snap.rect(right, rows)},
+              frameColor);
 
     for (const LegendLayout::Row& row : layout.rows) {
         const plotting::Curve& curve = scene.curves[row.curve];
-        if (scene.highlightChosen && scene.chosenCurve == row.curve)
-            painter.fillRect(row.rect, QColor(0, 120, 215, 45));
+        if (scene.highlightChosen && scene.chosenCurve == row.curve) {
+            painter.fillRect(row.rect, scene.options.blackOnWhite ? QColor(0, 0, 0, 36)
+                                                                  : QColor(0, 120, 215, 45));
+        }
         QPen pen = curvePen(scene, row.curve);
         if (!curve.visible) {
             QColor faded = pen.color();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The renderer's pixels on small images: axes crisp at any scale in an ink that is never a
-// curve's colour, the layers in their order, smooth and fast curves, a curve revealed part by
-// part exactly as it is painted at once, the legend where its rows say, black on white, and
-// no line across the area from a point that is not finite.
+// curve's colour, the layers in their order (and only the annotations over the first
+// version's picture), smooth and fast curves, a curve revealed part by part exactly as it is
+// painted at once, the legend where its rows say with its formulas shaped as the window's
+// right-to-left text, black on white, and no line across the area from a point that is not
+// finite.
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -208,6 +210,7 @@ private slots:
     void axisOffTheAreaHasItsNumbersAlongTheEdge_data();
     void axisOffTheAreaHasItsNumbersAlongTheEdge();
     void layersInOrder();
+    void annotationsLeaveTheFirstVersionsPicture();
     void curvesSmoothOrFast_data();
     void curvesSmoothOrFast();
     void curvePartPaintsOnlyItsRange_data();
@@ -323,6 +326,10 @@ void TestRenderer::inkContrastsWithTheBackground() {
         QCOMPARE(image.pixel(p), ink.rgb());
     // Where the curve crosses an axis, the curve is on top.
     QCOMPARE(image.pixel(100, 75), kRed);
+    // The grid is faint, and as faint where two of its lines cross.
+    const QRgb grid = image.pixel(60, 130);
+    QVERIFY(grid != back.rgb() && grid != ink.rgb() && mixOf(grid, back.rgb(), ink.rgb()));
+    QCOMPARE(image.pixel(60, 115), grid);
     // The number 1 under the x axis and a grid line through it: only the ink, the background
     // and mixes of the two.
     int inked = 0;
@@ -456,6 +463,41 @@ void TestRenderer::layersInOrder() {
     const QRgb covered = image.pixel(boxLeft + 3, 20);
     QVERIFY2(qGreen(covered) > 200 && qBlue(covered) > 200,
              qPrintable(at(boxLeft + 3, 20, covered)));
+}
+
+// Over the first version's picture only the grid, the numbers, the special points and the
+// legend are painted: its own background, axes and curves stay as they are.
+void TestRenderer::annotationsLeaveTheFirstVersionsPicture() {
+    scene::Scene s = frameScene(200, 150, 100, 75, 40, Qt::white);
+    addCurve(s, {horizontal(125.5, 0, 200)}, Qt::red, 3);
+    s.chosenCurve = 0;
+    s.specialPoints = {{plotting::SpecialPoint::Kind::Root, 1.5, -0.5}};
+    const QColor picture(255, 0, 255);
+    const QImage image = painted(blank(s, 1, picture), 1, Scaling::PainterScale,
+                                 [&](QPainter& p) { scene::paintAnnotations(p, s); });
+    const std::vector<scene::LegendRow> rows = scene::legendRows(s);
+    QCOMPARE(rows.size(), std::size_t(1));
+    // No red but the legend's sample.
+    const QRect legend = rows[0].rect.toAlignedRect().adjusted(-2, -4, 2, 4);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY(image.pixel(x, y) != kRed || legend.contains(x, y));
+    }
+    // No axis, no curve: away from the grid lines (every 40 pixels from the origin).
+    QCOMPARE(image.pixel(30, 75), picture.rgb());
+    QCOMPARE(image.pixel(100, 20), picture.rgb());
+    QCOMPARE(image.pixel(30, 125), picture.rgb());
+    QVERIFY(image.pixel(140, 100) != picture.rgb());  // a grid line
+    const QRgb mark = image.pixel(160, 95);           // the special point
+    QVERIFY2(qGreen(mark) > 200, qPrintable(at(160, 95, mark)));
+    const QPoint inLegend = rows[0].rect.toAlignedRect().topLeft() + QPoint(2, 2);
+    QVERIFY(qGreen(image.pixel(inLegend)) > 200);
+    // The numbers, in the ink judged on the scene's background.
+    int inked = 0;
+    for (int y = 80; y < 98; ++y) {
+        for (int x = 170; x < 190; ++x) inked += qGray(image.pixel(x, y)) < 100;
+    }
+    QVERIFY2(inked > 5, qPrintable(QString::number(inked)));
 }
 
 void TestRenderer::curvesSmoothOrFast_data() {
