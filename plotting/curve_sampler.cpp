@@ -300,6 +300,7 @@ private:
     Point domainEdge(Point defined, Point undefined);
     Jump findJump(Point left, Point right);
     Point cut(Point in, Point out, int edge);
+    std::optional<Point> pointWithin(Point a, Point b);
 
     StandardValues& values_;
     const SampleView& view_;
@@ -502,14 +503,13 @@ void StandardPass::drawPiece(const Point& a, const Point& b) {
     } else {
         lines_.end();
         if (sa == sb) return;
-        // In at one edge and out at the other.
-        const Point in = cut(b, a, sa);
-        const Point out = cut(a, b, sb);
-        if (side(in) == 0 && side(out) == 0 && in.x <= out.x) {
-            lines_.to(in);
-            lines_.to(out);
-            lines_.end();
-        }
+        // Beyond one edge and beyond the other: the curve crosses the area in between. A
+        // point of it within the margin splits the piece into two that each cross one edge;
+        // where none is found (the piece was not continuous after all) nothing is drawn.
+        const std::optional<Point> within = pointWithin(a, b);
+        if (!within) return;
+        drawPiece(a, *within);
+        drawPiece(*within, b);
     }
 }
 
@@ -547,17 +547,33 @@ StandardPass::Jump StandardPass::findJump(Point left, Point right) {
 }
 
 // Where a continuous piece of the curve crosses an edge of the margin (edge -1 the upper,
-// 1 the lower), from a point on this side of it to one beyond: a point of the curve on this
-// side within kCutTolerance of the edge, found by halving the x interval.
+// 1 the lower), from a point within the margin to one beyond that edge: a point of the curve
+// within the margin and kCutTolerance of the edge, found by halving the x interval. It stays
+// within the margin whatever the curve does in between.
 Point StandardPass::cut(Point in, Point out, int edge) {
     const double edgeY = edge < 0 ? -kSampleMargin : bottom_;
     for (int n = 0; n < kMostHalvings && std::abs(in.Y - edgeY) > kCutTolerance; ++n) {
         const double x = midX(in, out);
         if (!strictlyBetween(x, in, out)) break;
         const Point m = at(x);
-        (m.defined && side(m) != edge ? in : out) = m;
+        (m.defined && side(m) == 0 ? in : out) = m;
     }
     return in;
+}
+
+// A point of the curve within the margin between two points beyond opposite edges of it,
+// found by halving towards the crossing; nothing when there is none to be found.
+std::optional<Point> StandardPass::pointWithin(Point a, Point b) {
+    for (int n = 0; n < kMostHalvings; ++n) {
+        const double x = midX(a, b);
+        if (!strictlyBetween(x, a, b)) break;
+        const Point m = at(x);
+        if (!m.defined) break;
+        const int s = side(m);
+        if (s == 0) return m;
+        (s == side(a) ? a : b) = m;
+    }
+    return std::nullopt;
 }
 
 // The first version's values of a curve at the columns of a view, kept for the next view.

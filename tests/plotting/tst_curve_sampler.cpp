@@ -181,6 +181,8 @@ private slots:
     void wholePartStepsAreLeftOpen();
     void overflowAndNaNStayOffTheLines_data();
     void overflowAndNaNStayOffTheLines();
+    void wildCurvesStayWithinTheMargin_data();
+    void wildCurvesStayWithinTheMargin();
     void fastOscillationIsDrawnAsExtents_data();
     void fastOscillationIsDrawnAsExtents();
     void oscillationCostsNoMoreThanItsEighths_data();
@@ -465,6 +467,43 @@ void TestCurveSampler::overflowAndNaNStayOffTheLines() {
                 QVERIFY2(followsCurve(curve, view, line[i - 1], line[i]),
                          qPrintable(describe(line[i - 1]) + " to " + describe(line[i])));
             }
+        }
+    }
+}
+
+void TestCurveSampler::wildCurvesStayWithinTheMargin_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<SampleView>("view");
+    QTest::addColumn<bool>("mirror");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("tangent of 1/x") << "ظـا(1\\س)" << kView << true << false;
+    QTest::newRow("tangent of 1/x, whole part, coarse")
+        << "ظـا(1\\س)" << viewOf(269, 42, 134, 21, 203, 274, 0.5) << true << true;
+    QTest::newRow("tangent of 1/x, sharp printer")
+        << "ظـا(1\\س)" << viewOf(267, 116, 133, 58, 176, 218, 16.0) << false << false;
+    QTest::newRow("one over a fast sine") << "1\\جـا(100*س)" << kView << true << false;
+    QTest::newRow("root of the sine of 1/x")
+        << "جذر(جـا(1\\س))" << viewOf(640, 480, 320, 240, 298, 100) << false << false;
+}
+
+// Curves with poles and gaps closer together than the columns: whatever they do, every point
+// is finite and within the margin, and no segment spans more than a column.
+void TestCurveSampler::wildCurvesStayWithinTheMargin() {
+    QFETCH(QString, formula);
+    QFETCH(SampleView, view);
+    QFETCH(bool, mirror);
+    QFETCH(bool, whole);
+    const plotting::Curve curve = curveOf(formula, mirror, whole);
+    QVERIFY(!curve.coded.empty());
+    const SampledCurve out = plotting::sampleCurve(curve, view);
+    QVERIFY(!out.lines.empty());
+    const QString bad = outOfBounds(out, view);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    for (const QPolygonF& line : out.lines) {
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const double dx = line[i].x() - line[i - 1].x();
+            QVERIFY2(dx >= 0 && dx <= 1.0 + 1e-9,
+                     qPrintable(describe(line[i - 1]) + " to " + describe(line[i])));
         }
     }
 }
