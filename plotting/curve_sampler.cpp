@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "formula/compiled_formula.h"
 #include "formula/notation.h"
@@ -146,8 +147,12 @@ public:
     void to(const Point& p) { to(p.X, p.Y); }
     // Lifts the pen: the next point starts a new line.
     void end() {
-        if (line_.size() > 1) out_.push_back(line_);
-        line_.clear();
+        if (line_.size() > 1) {
+            out_.push_back(std::move(line_));
+            line_ = QPolygonF();
+        } else {
+            line_.clear();
+        }
     }
 
 private:
@@ -283,8 +288,11 @@ private:
     bool turnsSharply(const Point& a, const Point& m, const Point& b) const {
         if (side(a) != 0 || side(m) != 0 || side(b) != 0) return false;
         const double ux = m.X - a.X, uy = m.Y - a.Y, vx = b.X - m.X, vy = b.Y - m.Y;
-        const double lengths = std::sqrt((ux * ux + uy * uy) * (vx * vx + vy * vy));
-        return ux * vx + uy * vy < kSharpTurnCosine * lengths;
+        // The cosine of the turn is dot / (|u| |v|), compared without a square root.
+        const double dot = ux * vx + uy * vy;
+        const double lengths = (ux * ux + uy * uy) * (vx * vx + vy * vy);
+        if (dot < 0) return true;
+        return dot * dot < kSharpTurnCosine * kSharpTurnCosine * lengths;
     }
     static double midX(const Point& a, const Point& b) { return 0.5 * (a.x + b.x); }
     static bool strictlyBetween(double x, const Point& a, const Point& b) {
