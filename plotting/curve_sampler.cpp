@@ -395,8 +395,9 @@ void StandardPass::refine(int from, int to, int depth, bool turn) {
 
 // Whether the curve goes up and down faster than the eighths can follow: after the
 // deepest halving its samples still lie more than a pixel apart, and it turns back at least
-// three times within the area. A pole turns back twice (up to it, down from the other side),
-// but far off the area.
+// three times at samples within the area. A pole in the column makes the samples turn back
+// twice (at the jump from one side to the other), which is why two are not enough; most often
+// those samples lie off the area anyway.
 bool StandardPass::oscillates() const {
     bool tall = false;
     for (int l = 0; l < leafCount_ && !tall; ++l) {
