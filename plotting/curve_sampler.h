@@ -60,7 +60,9 @@ struct SampledCurve {
 //
 // Curves of the standard arithmetic are sampled adaptively (at least one sample a column,
 // more where neighbours lie far apart or the curve bends, at most eight a column); curves
-// of the first version's arithmetic once a column, from their own values.
+// of the first version's arithmetic once a column, from their own values, joined as the first
+// version joins them (across a pole too, where a column has a value), so that their lines are
+// cut where those segments cross the margin's edge.
 class CurveSampler {
 public:
     explicit CurveSampler(const Curve& curve);
