@@ -54,9 +54,9 @@ namespace {
 // Labels at multiples of the step for pixels 0 .. extent - 1; `toPixel` maps a value.
 template <typename ToPixel>
 std::vector<AxisLabel> labels(double first, double last, int unit, int extent, Digits digits,
-                              ToPixel toPixel) {
+                              int minimumSpacing, ToPixel toPixel) {
     std::vector<AxisLabel> result;
-    const double step = labelStep(unit);
+    const double step = labelStep(unit, minimumSpacing);
     const int decimals = decimalsForStep(step);
     const double low = std::min(first, last);
     const double high = std::max(first, last);
@@ -73,16 +73,18 @@ std::vector<AxisLabel> labels(double first, double last, int unit, int extent, D
 
 }  // namespace
 
-std::vector<AxisLabel> xAxisLabels(const GraphFrame& frame, Digits digits) {
+std::vector<AxisLabel> xAxisLabels(const GraphFrame& frame, Digits digits, int minimumSpacing) {
     if (frame.UnitX <= 0 || frame.AreaWidth <= 0) return {};
     return labels(xAt(frame, 0), xAt(frame, frame.AreaWidth - 1), frame.UnitX, frame.AreaWidth,
-                  digits, [&](double v) { return frame.OriginX + int(std::lround(v * frame.UnitX)); });
+                  digits, minimumSpacing,
+                  [&](double v) { return frame.OriginX + int(std::lround(v * frame.UnitX)); });
 }
 
-std::vector<AxisLabel> yAxisLabels(const GraphFrame& frame, Digits digits) {
+std::vector<AxisLabel> yAxisLabels(const GraphFrame& frame, Digits digits, int minimumSpacing) {
     if (frame.UnitY <= 0 || frame.AreaHeight <= 0) return {};
     return labels(yAt(frame, frame.AreaHeight - 1), yAt(frame, 0), frame.UnitY, frame.AreaHeight,
-                  digits, [&](double v) { return frame.OriginY - int(std::lround(v * frame.UnitY)); });
+                  digits, minimumSpacing,
+                  [&](double v) { return frame.OriginY - int(std::lround(v * frame.UnitY)); });
 }
 
 namespace {

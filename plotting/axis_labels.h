@@ -39,8 +39,11 @@ struct AxisLabel {
 
 // The labels of each axis inside the drawing area, at every multiple of the label step
 // except 0 (the origin is not labelled twice).
-std::vector<AxisLabel> xAxisLabels(const GraphFrame& frame, Digits digits);
-std::vector<AxisLabel> yAxisLabels(const GraphFrame& frame, Digits digits);
+// Labels wider than the spacing (long numbers far from the origin) ask for a larger one.
+std::vector<AxisLabel> xAxisLabels(const GraphFrame& frame, Digits digits,
+                                   int minimumSpacing = kMinimumLabelSpacing);
+std::vector<AxisLabel> yAxisLabels(const GraphFrame& frame, Digits digits,
+                                   int minimumSpacing = kMinimumLabelSpacing);
 
 // The point of the graph under a pixel of the drawing area.
 double xAt(const GraphFrame& frame, int pixelX);

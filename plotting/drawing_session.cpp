@@ -267,7 +267,16 @@ bool DrawingSession::firstVersionPicture() const {
         if (curve.arithmetic != formula::Arithmetic::Legacy) return false;
         anyVisible = true;
     }
-    return anyVisible;
+    // With no curve shown, the picture is the one the next curve will be drawn in.
+    return anyVisible || options_.arithmetic == formula::Arithmetic::Legacy;
+}
+
+void DrawingSession::setArithmetic(formula::Arithmetic arithmetic) {
+    if (arithmetic == options_.arithmetic) return;
+    const AreaPicture before = areaPicture();
+    options_.arithmetic = arithmetic;
+    // An empty area changes its picture with the arithmetic; curves keep theirs.
+    if (!running_ && areaPicture() != before) curvesChanged();
 }
 
 AreaPicture DrawingSession::areaPicture() const {

@@ -99,7 +99,8 @@ enum class AreaPicture {
     Start,
     // The first version's picture, traced column by column on the two surfaces with its
     // inverting frame: while at least one curve is visible and every visible curve was
-    // worked out by the first version's arithmetic.
+    // worked out by the first version's arithmetic, and while no curve is visible and the
+    // next one will be.
     FirstVersion,
     // Otherwise the scene: the background, grid, axes, numbers, curves and legend, painted
     // afresh from the curves for every change (see sceneChanged).
@@ -212,7 +213,9 @@ public:
         painted_.hide();
         write(static_cast<const QImage&>(picture_));
     }
-    void setArithmetic(formula::Arithmetic arithmetic) { options_.arithmetic = arithmetic; }
+    // The arithmetic of the next curves. Curves drawn keep their own; an area with no curve
+    // shown takes the picture of the new arithmetic.
+    void setArithmetic(formula::Arithmetic arithmetic);
 
     // The history as the file holds it, shown to the host (at start, so that the list is not
     // empty until the first draw). Returns the findings: a file that cannot be read.

@@ -28,15 +28,15 @@ LegendLayout legendLayout(const Scene& scene) {
                      [](const plotting::Curve& c) { return c.visible; }))
         return layout;
 
-    const QFont font = graphFont(kFontSize);
     double textWidth = 0.0;
     for (std::size_t i = 0; i < scene.curves.size(); ++i) {
         // Formulas read right to left, with each number in its own digit order.
-        TextBlock formula(toolkit::displayFormula(toolkit::fromCodePage(scene.curves[i].typed)),
-                          font, Qt::RightToLeft);
+        std::shared_ptr<const TextBlock> formula = textBlockOf(
+            scene, toolkit::displayFormula(toolkit::fromCodePage(scene.curves[i].typed)),
+            kFontSize, Qt::RightToLeft);
         // A mirrored bracket's ink may reach past the advance.
-        const double right = std::max(formula.advance(), formula.inkRect().right());
-        const double left = std::min(0.0, formula.inkRect().left());
+        const double right = std::max(formula->advance(), formula->inkRect().right());
+        const double left = std::min(0.0, formula->inkRect().left());
         textWidth = std::max(textWidth, right - left);
         layout.rows.push_back({i, QRectF(), QLineF(), std::move(formula), QPointF()});
     }
@@ -55,11 +55,11 @@ LegendLayout legendLayout(const Scene& scene) {
         const double sampleRight = layout.box.right() - kMargin;
         row.sample = QLineF(sampleRight - kSampleWidth, middle, sampleRight, middle);
         const double textRight = sampleRight - kSampleWidth - kGap;
-        const double right = std::max(row.formula.advance(), row.formula.inkRect().right());
+        const double right = std::max(row.formula->advance(), row.formula->inkRect().right());
         // The baseline a little under the middle: Arabic letters hang below it and brackets
         // reach above, so the ink of a row is about centred.
         const double baseline = middle + 0.3 * kFontSize;
-        row.formulaTopLeft = QPointF(textRight - right, baseline - row.formula.ascent());
+        row.formulaTopLeft = QPointF(textRight - right, baseline - row.formula->ascent());
     }
     return layout;
 }

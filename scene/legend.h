@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "scene/scene.h"
@@ -20,7 +21,7 @@ struct LegendLayout {
         std::size_t curve = 0;
         QRectF rect;
         QLineF sample;
-        TextBlock formula;
+        std::shared_ptr<const TextBlock> formula;
         QPointF formulaTopLeft;
     };
     QRectF box;

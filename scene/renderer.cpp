@@ -238,15 +238,29 @@ QPointF inside(QPointF at, QSizeF size, const QRectF& area) {
 void paintNumbers(QPainter& painter, const Scene& scene, const Inks& inks, const Labels& labels) {
     const plotting::GraphFrame& frame = scene.frame;
     const QRectF area = areaOf(scene);
-    const QFont font = graphFont(numberSize(scene.options.digits));
-    const auto paint = [&](const plotting::AxisLabel& label, auto preferredInk) {
-        const TextBlock text(label.text, font, Qt::LeftToRight);
-        const QRectF ink = text.inkRect();
-        const QPointF at = inside(preferredInk(ink.size()), ink.size(), area);
-        text.paint(painter, at - ink.topLeft(), inks.ink);
+    const int size = numberSize(scene.options.digits);
+    const auto block = [&](const plotting::AxisLabel& label) {
+        return textBlockOf(scene, label.text, size, Qt::LeftToRight);
     };
+    const auto paint = [&](const plotting::AxisLabel& label, auto preferredInk) {
+        const std::shared_ptr<const TextBlock> text = block(label);
+        const QRectF ink = text->inkRect();
+        const QPointF at = inside(preferredInk(ink.size()), ink.size(), area);
+        text->paint(painter, at - ink.topLeft(), inks.ink);
+    };
+    // Numbers far from the origin are long: where the widest would touch its neighbour, only
+    // every second, fifth or tenth place is numbered (its tick and grid line stay).
+    std::vector<plotting::AxisLabel> xs = labels.xs;
+    double widest = 0;
+    for (const plotting::AxisLabel& x : xs) {
+        widest = std::max(widest, block(x)->inkRect().width());
+    }
+    const int spacing = int(std::ceil(widest + 2 * kNumberGap));
+    if (spacing > plotting::kMinimumLabelSpacing) {
+        xs = plotting::xAxisLabels(frame, scene.options.digits, spacing);
+    }
     const double below = frame.OriginY + 1 + kTick + kNumberGap;
-    for (const plotting::AxisLabel& x : labels.xs) {
+    for (const plotting::AxisLabel& x : xs) {
         paint(x, [&](QSizeF size) { return QPointF(x.pixel + 0.5 - size.width() / 2, below); });
     }
     const double right = frame.OriginX + 1 + kTick + kNumberGap;
@@ -455,7 +469,7 @@ void paintLegend(QPainter& painter, const Scene& scene) {
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(pen);
         painter.drawLine(row.sample);
-        row.formula.paint(painter, row.formulaTopLeft,
+        row.formula->paint(painter, row.formulaTopLeft,
                           curve.visible ? QColor(Qt::black) : QColor(150, 150, 150));
     }
     painter.restore();

@@ -2,6 +2,8 @@
 
 #include "scene/scene.h"
 
+#include "scene/text_block.h"
+
 namespace scene {
 
 void sampleCurves(Scene& scene, double density) {
@@ -12,6 +14,12 @@ void sampleCurves(Scene& scene, double density) {
         scene.paths[i] = std::make_shared<const plotting::SampledCurve>(
             plotting::sampleCurve(scene.curves[i], view));
     }
+}
+
+std::shared_ptr<const TextBlock> textBlockOf(const Scene& scene, const QString& text,
+                                             int pixelSize, Qt::LayoutDirection direction) {
+    if (scene.texts) return scene.texts->block(text, pixelSize, direction);
+    return std::make_shared<const TextBlock>(text, graphFont(pixelSize), direction);
 }
 
 }  // namespace scene

@@ -17,6 +17,9 @@
 
 namespace scene {
 
+class TextBlock;
+class TextBlocks;
+
 // What the picture shows besides the background and the curves; the menu "خيارات" sets them
 // and a lesson keeps them.
 struct SceneOptions {
@@ -53,7 +56,14 @@ struct Scene {
     bool highlightChosen = false;
     std::vector<plotting::SpecialPoint> specialPoints;
     Quality quality = Quality::Smooth;
+    // Texts shaped for earlier pictures, kept by whoever paints the scene again and again
+    // (the screen); none: each text is shaped for this picture.
+    std::shared_ptr<TextBlocks> texts;
 };
+
+// A text of the scene in the graph's font, from its kept texts when it has them.
+std::shared_ptr<const TextBlock> textBlockOf(const Scene& scene, const QString& text,
+                                             int pixelSize, Qt::LayoutDirection direction);
 
 // Samples every visible curve of the scene at its frame (for pictures that are made once:
 // exports, the command line), `density` device pixels an area pixel.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "scene/text_block.h"
+
 namespace scene {
 
 namespace {
@@ -39,7 +41,8 @@ Scene sceneOf(const plotting::DrawingSession& session, const SceneOptions& optio
     return scene;
 }
 
-ScreenScene::ScreenScene(plotting::DrawingSession& session) : session_(session) {}
+ScreenScene::ScreenScene(plotting::DrawingSession& session)
+    : session_(session), texts_(std::make_shared<TextBlocks>()) {}
 
 void ScreenScene::setView(QSize size, double devicePixelRatio) {
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
@@ -83,6 +86,7 @@ Scene ScreenScene::pictureScene() const {
         scene.chosenCurve.reset();
     }
     if (options_.specialPoints && scene.chosenCurve) scene.specialPoints = specialPoints();
+    scene.texts = texts_;
     return scene;
 }
 
@@ -130,7 +134,8 @@ void ScreenScene::paint() {
     // A curve being revealed keeps the part already shown.
     revealedColumn_ = -1;
     if (const auto& reveal = session_.revealing(); reveal && reveal->column >= 0) {
-        const Scene whole = sceneOf(session_, options_);
+        Scene whole = sceneOf(session_, options_);
+        whole.texts = texts_;
         paintCurvePart(painter, whole, reveal->curve, -std::numeric_limits<double>::infinity(),
                        reveal->column + 1.0);
         revealedColumn_ = reveal->column;

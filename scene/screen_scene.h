@@ -94,6 +94,8 @@ private:
         friend bool operator==(const PointsKey&, const PointsKey&) = default;
     };
     mutable std::optional<PointsKey> pointsKey_;
+    // The texts of the pictures painted so far, shaped once.
+    std::shared_ptr<TextBlocks> texts_;
     mutable std::vector<plotting::SpecialPoint> points_;
 };
 

@@ -58,7 +58,7 @@ TextBlock& TextBlock::operator=(TextBlock&&) noexcept = default;
 void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& color) const {
     if (outline_.isEmpty()) return;
     const QPaintEngine* engine = painter.paintEngine();
-    if (engine && engine->type() == QPaintEngine::SVG) {
+    if (engine && (engine->type() == QPaintEngine::SVG || engine->type() == QPaintEngine::Raster)) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.fillPath(outline_.translated(topLeft), color);
@@ -69,6 +69,18 @@ void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& color) c
     painter.setPen(color);
     layout_->draw(&painter, topLeft);
     painter.restore();
+}
+
+std::shared_ptr<const TextBlock> TextBlocks::block(const QString& text, int pixelSize,
+                                                   Qt::LayoutDirection direction) {
+    // Zooming far out and back makes new numbers all the time: the oldest are let go now and
+    // then rather than kept for ever.
+    if (blocks_.size() > 4096) blocks_.clear();
+    const QString key = QString::number(pixelSize) +
+                        (direction == Qt::RightToLeft ? u'r' : u'l') + u'|' + text;
+    std::shared_ptr<const TextBlock>& found = blocks_[key];
+    if (!found) found = std::make_shared<const TextBlock>(text, graphFont(pixelSize), direction);
+    return found;
 }
 
 }  // namespace scene

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 
 class QPainter;
 class QTextLayout;
@@ -37,8 +38,10 @@ public:
 
     // Paints the text with its line's top left at `topLeft`. An SVG file gets the outlines:
     // SVG viewers lay out text each in their own way (some without shaping Arabic, or with
-    // another font), outlines look the same everywhere. Every other device gets real text,
-    // so that a PDF keeps it searchable with the font embedded.
+    // another font), outlines look the same everywhere. So does an image: Qt's cache of
+    // glyph images gives the same text, at the same place, pixels that depend on what text
+    // was drawn before, and a picture must come out the same whenever it is painted. A PDF
+    // and a printer get real text, searchable, with the font embedded.
     void paint(QPainter& painter, QPointF topLeft, const QColor& color) const;
 
 private:
@@ -47,6 +50,17 @@ private:
     QRectF inkRect_;
     double advance_ = 0.0;
     double ascent_ = 0.0;
+};
+
+// Text blocks kept from one picture to the next, so that the axes' numbers and the legend's
+// formulas are shaped once rather than at every paint of a moving view.
+class TextBlocks {
+public:
+    std::shared_ptr<const TextBlock> block(const QString& text, int pixelSize,
+                                           Qt::LayoutDirection direction);
+
+private:
+    std::unordered_map<QString, std::shared_ptr<const TextBlock>> blocks_;
 };
 
 }  // namespace scene

@@ -61,7 +61,7 @@ struct LessonCurve {
     bool visible = true;
     int width = 1;  // the lines' width in pixels, 1 to 3 (may be left out of the file)
     // The arithmetic the curve is worked out in; none: the lesson's own.
-    std::optional<formula::Arithmetic> arithmetic;
+    std::optional<formula::Arithmetic> arithmetic = std::nullopt;
 
     friend bool operator==(const LessonCurve&, const LessonCurve&) = default;
 };

@@ -621,7 +621,8 @@ void TestDrawingSession::firstVersionPictureMovesTheFrameAlone() {
 
 void TestDrawingSession::whichPictureTheAreaShows_data() {
     // Each curve drawn without clearing: "s" standard, "l" first version; "h" hides the
-    // first curve of the list, "r" removes it.
+    // first curve of the list, "r" removes it; "S" chooses the standard arithmetic for the
+    // next curve without drawing.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("picture");  // plotting::AreaPicture
     const int start = int(plotting::AreaPicture::Start);
@@ -632,7 +633,9 @@ void TestDrawingSession::whichPictureTheAreaShows_data() {
     QTest::newRow("a standard curve among them") << "lls" << scene;
     QTest::newRow("the standard curve hidden") << "slh" << first;
     QTest::newRow("the standard curve removed") << "slr" << first;
-    QTest::newRow("every curve hidden") << "lh" << scene;
+    // With no curve shown, the picture is the one of the next curve's arithmetic.
+    QTest::newRow("every curve hidden, the first version's next") << "lh" << first;
+    QTest::newRow("every curve hidden, the standard arithmetic's next") << "lhS" << scene;
     QTest::newRow("standard curves") << "ss" << scene;
 }
 
@@ -649,16 +652,20 @@ void TestDrawingSession::whichPictureTheAreaShows() {
             QVERIFY(s.draw("س^2", false).drawn);
         } else if (step == u'h') {
             s.session.setCurveVisible(0, false);
-        } else {
+        } else if (step == u'r') {
             s.session.removeCurve(0);
+        } else {
+            s.session.setArithmetic(formula::Arithmetic::Standard);
         }
     }
     QCOMPARE(int(s.session.areaPicture()), picture);
     if (picture != int(plotting::AreaPicture::FirstVersion)) return;
-    // Back to the first version's picture: its surfaces show its curves at the present frame.
+    // Back to the first version's picture: its surfaces show its curves shown, at the
+    // present frame.
     Session expected(kArea, formula::Arithmetic::Legacy);
-    expected.draw("س^2", false);
-    if (steps.count(u'l') == 2) expected.draw("س^2", false);
+    for (const plotting::Curve& curve : s.session.curves()) {
+        if (curve.visible) expected.draw("س^2", false);
+    }
     QCOMPARE(s.pictureArea(), expected.pictureArea());
 }
 

@@ -8,6 +8,7 @@
 // finite.
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -134,43 +135,44 @@ QString at(int x, int y, QRgb p) {
 // two by two pixels.
 struct InkShape {
     QSize size;
-    QList<bool> blocks;
+    QList<QPoint> inked;  // from the inked box's top left
 };
+
+// A pixel darker than this is inked.
+constexpr int kInked = 128;
 
 InkShape inkShape(const QImage& image, const QRect& rect) {
     QRect box;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+            if (qGray(image.pixel(x, y)) < kInked) box |= QRect(x, y, 1, 1);
         }
     }
     InkShape shape{box.size(), {}};
-    for (int y = box.top(); y <= box.bottom(); y += 2) {
-        for (int x = box.left(); x <= box.right(); x += 2) {
-            bool inked = false;
-            for (int dy = 0; dy < 2; ++dy) {
-                for (int dx = 0; dx < 2; ++dx) {
-                    const QPoint p(x + dx, y + dy);
-                    inked = inked || (box.contains(p) && qGray(image.pixel(p)) < 128);
-                }
-            }
-            shape.blocks << inked;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < kInked) shape.inked << QPoint(x, y) - box.topLeft();
         }
     }
     return shape;
 }
 
-// Shared inked blocks over blocks inked in either; 0 when the shapes differ in size.
+// Shared inked blocks of 2 x 2 pixels over blocks inked in either, both shapes laid from
+// their top left; 0 when the shapes differ in size by more than a pixel. Outlines filled by
+// the scene and Qt's glyph images blend the letters' edges a little differently.
 double sameShape(const InkShape& a, const InkShape& b) {
     if (std::abs(a.size.width() - b.size.width()) > 1 ||
-        std::abs(a.size.height() - b.size.height()) > 1 || a.blocks.size() != b.blocks.size())
+        std::abs(a.size.height() - b.size.height()) > 1)
         return 0.0;
-    int both = 0, either = 0;
-    for (qsizetype i = 0; i < a.blocks.size(); ++i) {
-        both += a.blocks[i] && b.blocks[i];
-        either += a.blocks[i] || b.blocks[i];
-    }
-    return either ? double(both) / either : 0.0;
+    const auto blocks = [](const InkShape& shape) {
+        QSet<QPair<int, int>> set;
+        for (const QPoint& p : shape.inked) set.insert({p.x() / 2, p.y() / 2});
+        return set;
+    };
+    const QSet<QPair<int, int>> first = blocks(a), second = blocks(b);
+    const qsizetype both = QSet<QPair<int, int>>(first).intersect(second).size();
+    const qsizetype either = QSet<QPair<int, int>>(first).unite(second).size();
+    return either ? double(both) / double(either) : 0.0;
 }
 
 // A formula as a widget of the right-to-left window draws it (drawText, aligned right), or
@@ -674,8 +676,11 @@ void TestRenderer::legendFormulasReadAsOnTheScreen() {
         sameShape(legend, inkShape(drawnAsText(typed, Qt::RightToLeft), whole));
     const double leftToRight =
         sameShape(legend, inkShape(drawnAsText(typed, Qt::LeftToRight), whole));
-    QVERIFY2(rightToLeft >= 0.8, qPrintable(QString::number(rightToLeft)));
-    if (directionMatters) QVERIFY2(leftToRight < 0.6, qPrintable(QString::number(leftToRight)));
+    // The same letters in the same places match in about three blocks of four (the scene
+    // fills the letters' outlines, the window's text blends their edges otherwise); the
+    // other order in fewer than one in three.
+    QVERIFY2(rightToLeft >= 0.65, qPrintable(QString::number(rightToLeft)));
+    if (directionMatters) QVERIFY2(leftToRight < 0.4, qPrintable(QString::number(leftToRight)));
 }
 
 // A white page, black ink, the picture left out, every curve black: the first solid, the

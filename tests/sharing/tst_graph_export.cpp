@@ -16,6 +16,7 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <limits>
 
 #include "formula/standard.h"
 #include "plotting/curve_sampler.h"
@@ -271,11 +272,18 @@ void TestGraphExport::svgCurveLinesLieOnTheFormula() {
             const QPointF p = line[i];
             if (i > 0) QVERIFY(std::abs(p.x() - line[i - 1].x()) <= 2.0);
             if (!(p.x() > 0 && p.x() < c.width && p.y() > 0 && p.y() < c.height)) continue;
-            const formula::standard::Value value = program.evaluate(plotting::planeX(view, p.x()));
-            QVERIFY2(value.defined(), qPrintable(QStringLiteral("x = %1").arg(p.x())));
-            const double y = c.integerPart ? std::floor(value.value) : value.value;
-            double miss = std::abs(p.y() - plotting::areaY(view, y));
-            if (c.mirror) miss = std::min(miss, std::abs(p.y() - plotting::areaY(view, -y)));
+            // The file keeps the coordinates to a hundredth of a pixel or finer: a point
+            // written at a jump (the end of a step of the whole part) lies on the curve at
+            // an x within that rounding.
+            double miss = std::numeric_limits<double>::infinity();
+            for (const double dx : {0.0, -0.005, 0.005}) {
+                const formula::standard::Value value =
+                    program.evaluate(plotting::planeX(view, p.x() + dx));
+                if (!value.defined()) continue;
+                const double y = c.integerPart ? std::floor(value.value) : value.value;
+                miss = std::min(miss, std::abs(p.y() - plotting::areaY(view, y)));
+                if (c.mirror) miss = std::min(miss, std::abs(p.y() - plotting::areaY(view, -y)));
+            }
             QVERIFY2(
                 miss <= 0.01,
                 qPrintable(QStringLiteral("(%1, %2) is %3 off").arg(p.x()).arg(p.y()).arg(miss)));

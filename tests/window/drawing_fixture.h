@@ -76,7 +76,7 @@ inline toolkit::PictureView* pictureView(const FormFixture& f) {
 // The window canvas: the image shown over funcimg1's picture (the first version's surface,
 // or the scene), as the area paints it now.
 inline const QImage& windowCanvas(const FormFixture& f) {
-    pictureView(f)->repaint();
+    if (pictureView(f)->beforePaint) pictureView(f)->beforePaint();
     return *pictureView(f)->overlay();
 }
 // The picture canvas: the picture funcimg1 holds.

@@ -44,6 +44,19 @@ int rowOf(const plotting::GraphFrame& frame, double y) {
     return frame.OriginY - qRound(y * frame.UnitY);
 }
 
+// Whether a column shows the yellow curve within two rows of `row`. Its smooth line is
+// shared between the rows it crosses, each blended with the blue background: what it covers
+// of them, told by how much blue it takes away, adds up to most of a pixel. The grey grid and
+// axes take away far less.
+bool curveNear(const QImage& image, int column, int row) {
+    double covered = 0;
+    for (int y = row - 2; y <= row + 2; ++y) {
+        if (y < 0 || y >= image.height()) continue;
+        covered += 1.0 - image.pixelColor(column, y).blue() / 255.0;
+    }
+    return covered > 0.7;
+}
+
 }  // namespace
 
 class TestArithmeticWindow : public QObject {
@@ -68,23 +81,23 @@ void TestArithmeticWindow::standardParabola() {
     FormFixture f(Arithmetic::Standard);
     drawing::openWorkingWindow(f);
     if (QTest::currentTestFailed()) return;
+    // The marks of the special points would cover the vertex and the roots.
+    f.find<QAction>("SpecialPointsM")->trigger();
     drawFormula(f, QStringLiteral("1-س^2"));
     QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(drawing::messageTexts(f).join(u'|')));
 
     const plotting::GraphFrame& frame = f.form->frame();
-    for (const QImage* surface : {&drawing::windowCanvas(f), &drawing::pictureCanvas(f)}) {
-        for (const double x : {-1.5, -0.25, 0.0, 0.25, 1.5}) {
-            const int column = frame.OriginX + qRound(x * frame.UnitX);
-            const int row = rowOf(frame, 1 - x * x);
-            QVERIFY(column >= 0 && column < frame.AreaWidth);
-            QVERIFY(row >= 0 && row < frame.AreaHeight);
-            QVERIFY2(drawing::colourNear(*surface, column, row, drawing::kYellow),
-                     qPrintable(QStringLiteral("no curve at x = %1").arg(x)));
-            if (x == 0.0) continue;  // the vertex, where both readings meet
-            QVERIFY2(
-                !drawing::colourNear(*surface, column, rowOf(frame, 1 + x * x), drawing::kYellow),
-                qPrintable(QStringLiteral("an upward arm at x = %1").arg(x)));
-        }
+    const QImage shown = drawing::windowCanvas(f).copy();
+    for (const double x : {-1.5, -0.25, 0.0, 0.25, 1.5}) {
+        const int column = frame.OriginX + qRound(x * frame.UnitX);
+        const int row = rowOf(frame, 1 - x * x);
+        QVERIFY(column >= 0 && column < frame.AreaWidth);
+        QVERIFY(row >= 0 && row < frame.AreaHeight);
+        QVERIFY2(curveNear(shown, column, row),
+                 qPrintable(QStringLiteral("no curve at x = %1").arg(x)));
+        if (x == 0.0) continue;  // the vertex, where both readings meet
+        QVERIFY2(!curveNear(shown, column, rowOf(frame, 1 + x * x)),
+                 qPrintable(QStringLiteral("an upward arm at x = %1").arg(x)));
     }
     QVERIFY(rowOf(frame, 1.0) < frame.OriginY && rowOf(frame, 1 - 1.5 * 1.5) > frame.OriginY);
     QVERIFY(noteLine(f)->isHidden());

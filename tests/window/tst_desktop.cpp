@@ -156,7 +156,8 @@ void TestDesktop::keysRunTheirCommands() {
     Q_UNUSED(form);
 }
 
-// The open, save and print keys open the dialogs of their commands; cancelled here.
+// The open, save and print keys open the dialogs of their commands (the print preview for
+// printing); cancelled here.
 void TestDesktop::openSaveAndPrintKeysAskTheirDialogs() {
     FormFixture f;
     workingWindow(f);
@@ -169,7 +170,7 @@ void TestDesktop::openSaveAndPrintKeysAskTheirDialogs() {
     QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(f.dialogs.saveRequests.size(), 1);
     QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(f.dialogs.printerRequests, 1);
+    QCOMPARE(f.dialogs.previewRequests, 1);
     QCOMPARE(f.dialogs.openRequests.size(), 1);
     QCOMPARE(f.dialogs.saveRequests.size(), 1);
     QVERIFY(f.dialogs.messages.isEmpty());

@@ -46,14 +46,15 @@ window::ValueTablePanel* drawAndOpen(FormFixture& f, const QString& formula) {
 }
 
 // Pixels of the area's image in the rectangle that are near white: the marks and their
-// labels are filled white, the curve, the axes and the background are yellow and blue.
+// labels are filled white; the curve and the background are yellow and blue, and the axes,
+// their numbers and the grid a light grey darker than the marks.
 int whitish(const QImage& image, const QRect& rect) {
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x <= rect.right(); ++x) {
             if (!image.rect().contains(x, y)) continue;
             const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) ++count;
+            if (c.red() > 228 && c.green() > 228 && c.blue() > 228) ++count;
         }
     }
     return count;

@@ -84,9 +84,11 @@ struct View {
     std::optional<QImage> background;
 };
 
+// The picture is what the area shows: the first version's picture, or the scene.
 View viewOf(const FormFixture& f) {
     const plotting::DrawingSession& session = f.form->session();
-    return {session.frame(), session.curves(), session.picture(), session.backgroundPicture()};
+    return {session.frame(), session.curves(), drawing::windowCanvas(f).copy(),
+            session.backgroundPicture()};
 }
 
 // Takes the window away from the view it shows (the axes back, another single curve), so
@@ -134,6 +136,7 @@ void roundTrip(FormFixture& f, const QString& name) {
     openLesson(f, name);
     QVERIFY2(f.dialogs.messages.isEmpty(),
              qPrintable(drawing::messageTexts(f).join(QLatin1Char('|'))));
+    saved.picture.save("/tmp/saved.png"); viewOf(f).picture.save("/tmp/reopened.png");
     COMPARE_VIEWS(viewOf(f), saved);
 }
 

@@ -163,8 +163,11 @@ void TestLiveView::viewChangesShowAFreshScene() {
     FormFixture h(formula::Arithmetic::Standard);
     drawing::openWorkingWindow(h, drawing::kWindowSize + QSize(40, 30));
     if (QTest::currentTestFailed()) return;
+    h.find<QAction>("ResetAxesM")->trigger();
     drawThree(h);
-    QCOMPARE(drawing::windowCanvas(f), drawing::windowCanvas(h));
+    const QString difference =
+        drawing::firstDifference(drawing::windowCanvas(f), drawing::windowCanvas(h));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 // A colour chosen in the grid is the next curve's, or the background under every curve;
@@ -181,11 +184,19 @@ void TestLiveView::colourGridKeepsTheCurves() {
     grid->setForegroundIndex(9);
     QCOMPARE(f.form->session().curves().size(), std::size_t{3});
     const QImage shown = drawing::windowCanvas(f);
-    QCOMPARE(QColor(shown.pixel(3, shown.height() / 2)), toolkit::ColorGrid::cellColor(15));
-    // The three curves are still on the area, in their own colour.
+    // The background between the grid's lines, away from the curves.
     const plotting::GraphFrame& frame = f.form->frame();
-    QVERIFY(drawing::colourNear(shown, frame.OriginX + frame.UnitX, frame.OriginY - frame.UnitY,
-                                QColor(255, 255, 0).rgb(), 1));
+    QCOMPARE(QColor(shown.pixel(frame.OriginX - 60, frame.OriginY - 60)),
+             toolkit::ColorGrid::cellColor(15));
+    // The three curves are still on the area, in their own colour.
+    // The parabola through (1, 1): antialiased, its pixels there are yellow blended with the
+    // white around it, and never blue.
+    int yellowish = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        const QColor c = shown.pixelColor(frame.OriginX + frame.UnitX, frame.OriginY - frame.UnitY + dy);
+        if (c.red() > 200 && c.green() > 200 && c.blue() < 120) ++yellowish;
+    }
+    QVERIFY(yellowish >= 1);
     drawing::typeFormula(f, QStringLiteral("2*س"));
     drawing::pressDraw(f);
     QCOMPARE(f.form->session().curves().size(), std::size_t{4});

@@ -99,6 +99,9 @@ QImage pictureOf(FormFixture& f) {
     return rgb32(view(f).picture());
 }
 QImage windowCanvasOf(FormFixture& f) {
+    // The images the area would paint now (without painting: this may run in a child
+    // process, where Qt's painting threads are gone).
+    if (view(f).beforePaint) view(f).beforePaint();
     return view(f).overlay() ? rgb32(*view(f).overlay()) : QImage();
 }
 
@@ -1212,7 +1215,7 @@ void TestPictureCommands::printTurnsThePageForEachPicture() {
     FormFixture f(formula::Arithmetic::Standard);
     workingWindow(f);
     f.form->showNormal();
-    for (const QSize size : {QSize(760, 420), QSize(420, 760)}) {
+    for (const QSize size : {QSize(780, 500), QSize(640, 780)}) {
         f.form->resize(size);
         QTRY_COMPARE(f.form->size(), size);
         const plotting::GraphFrame& frame = f.form->frame();
