@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "formula/compiled_formula.h"
 #include "formula/notation.h"
@@ -782,6 +783,61 @@ SampledCurve CurveSampler::sample(const SampleView& requested) {
 SampledCurve sampleCurve(const Curve& curve, const SampleView& view) {
     CurveSampler sampler(curve);
     return sampler.sample(view);
+}
+
+namespace {
+
+QPolygonF simplifiedLine(const QPolygonF& line, double tolerance) {
+    const qsizetype count = line.size();
+    if (count < 3) return line;
+    std::vector<char> keep(std::size_t(count), 0);
+    keep.front() = keep.back() = 1;
+    // The pieces still to look at, first and last point, without recursion.
+    std::vector<std::pair<qsizetype, qsizetype>> pieces{{0, count - 1}};
+    const double limit = tolerance * tolerance;
+    while (!pieces.empty()) {
+        const auto [first, last] = pieces.back();
+        pieces.pop_back();
+        const QPointF a = line[first], b = line[last];
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        const double length = dx * dx + dy * dy;
+        double farthest = -1.0;
+        qsizetype at = -1;
+        for (qsizetype i = first + 1; i < last; ++i) {
+            const QPointF p = line[i];
+            double distance;
+            if (length == 0.0) {
+                distance = (p.x() - a.x()) * (p.x() - a.x()) + (p.y() - a.y()) * (p.y() - a.y());
+            } else {
+                const double cross = (p.x() - a.x()) * dy - (p.y() - a.y()) * dx;
+                distance = cross * cross / length;
+            }
+            if (distance > farthest) {
+                farthest = distance;
+                at = i;
+            }
+        }
+        if (at >= 0 && farthest > limit) {
+            keep[std::size_t(at)] = 1;
+            pieces.push_back({first, at});
+            pieces.push_back({at, last});
+        }
+    }
+    QPolygonF kept;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (keep[std::size_t(i)]) kept << line[i];
+    }
+    return kept;
+}
+
+}  // namespace
+
+SampledCurve simplified(const SampledCurve& curve, double tolerance) {
+    SampledCurve fewer;
+    fewer.summary = curve.summary;
+    fewer.lines.reserve(curve.lines.size());
+    for (const QPolygonF& line : curve.lines) fewer.lines.push_back(simplifiedLine(line, tolerance));
+    return fewer;
 }
 
 }  // namespace plotting

@@ -87,4 +87,10 @@ private:
 // One curve at one view, with nothing kept.
 SampledCurve sampleCurve(const Curve& curve, const SampleView& view);
 
+// The same lines through fewer of their points: a point is left out where the line without
+// it stays within `tolerance` (area pixels) of it (Douglas and Peucker's way). Every point
+// kept is a point of the curve. A sampled curve is followed much more finely than a screen
+// shows where it is nearly straight, and each point costs its stroke.
+SampledCurve simplified(const SampledCurve& curve, double tolerance);
+
 }  // namespace plotting

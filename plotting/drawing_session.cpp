@@ -295,7 +295,10 @@ std::shared_ptr<const SampledCurve> DrawingSession::sampled(std::size_t index) c
     }
     const SampleView view = sampleViewOf(frame_, density_);
     if (!entry.lines || !(entry.view == view)) {
-        entry.lines = std::make_shared<const SampledCurve>(entry.sampler->sample(view));
+        // A screen shows nothing of what departs from a straight line by less than a tenth
+        // of its pixel, and every point left out is a stroke less at every paint.
+        entry.lines = std::make_shared<const SampledCurve>(
+            simplified(entry.sampler->sample(view), 0.1 / density_));
         entry.view = view;
     }
     return entry.lines;

@@ -85,16 +85,35 @@ bool showsPicture(const Scene& scene) {
     return !scene.options.blackOnWhite && scene.background && !scene.background->isNull();
 }
 
-Inks inksOf(const Scene& scene) {
-    if (scene.options.blackOnWhite) return {Qt::black, QColor(0, 0, 0, 56)};
+// The faint ink over a colour, worked out once: laying a translucent colour is many times
+// slower than an opaque one on an image (a grid of a full screen: milliseconds against a
+// fraction of one).
+QColor blended(const QColor& ink, int alpha, const QColor& under) {
+    const double a = alpha / 255.0;
+    return QColor::fromRgbF(float(a * ink.redF() + (1 - a) * under.redF()),
+                            float(a * ink.greenF() + (1 - a) * under.greenF()),
+                            float(a * ink.blueF() + (1 - a) * under.blueF()));
+}
+
+// `overBackground`: the layers go over the scene's own background colour (not over a
+// picture, nor over the first version's picture), so the faint grid may be laid opaque.
+Inks inksOf(const Scene& scene, bool overBackground) {
+    const bool plain = overBackground && !showsPicture(scene);
+    if (scene.options.blackOnWhite) {
+        return {Qt::black, plain ? blended(Qt::black, 56, Qt::white) : QColor(0, 0, 0, 56)};
+    }
     const QColor back = showsPicture(scene)
                             ? averageColor(*scene.background, scene.frame.BackColor,
                                            scene.frame.AreaWidth, scene.frame.AreaHeight)
                             : scene.frame.BackColor;
     Inks inks;
     inks.ink = inkOn(back);
-    inks.grid = inks.ink;
-    inks.grid.setAlpha(64);
+    if (plain) {
+        inks.grid = blended(inks.ink, 64, back);
+    } else {
+        inks.grid = inks.ink;
+        inks.grid.setAlpha(64);
+    }
     return inks;
 }
 
@@ -495,7 +514,7 @@ private:
 
 void paintScene(QPainter& painter, const Scene& scene) {
     const AreaPainting painting(painter, scene);
-    const Inks inks = inksOf(scene);
+    const Inks inks = inksOf(scene, true);
     const Labels labels = labelsOf(scene);
     paintBackground(painter, scene);
     if (scene.options.gridLines) paintGrid(painter, scene, inks, labels);
@@ -508,7 +527,7 @@ void paintScene(QPainter& painter, const Scene& scene) {
 
 void paintAnnotations(QPainter& painter, const Scene& scene) {
     const AreaPainting painting(painter, scene);
-    const Inks inks = inksOf(scene);
+    const Inks inks = inksOf(scene, false);
     const Labels labels = labelsOf(scene);
     if (scene.options.gridLines) paintGrid(painter, scene, inks, labels);
     if (scene.options.axisNumbers) paintNumbers(painter, scene, inks, labels);

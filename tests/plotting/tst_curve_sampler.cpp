@@ -199,6 +199,8 @@ private slots:
     void newUnitOrDensityStartsAfresh();
     void legacyCurvesTakeOnePointAColumn_data();
     void legacyCurvesTakeOnePointAColumn();
+    void simplifiedLinesKeepToTheCurve_data();
+    void simplifiedLinesKeepToTheCurve();
 };
 
 void TestCurveSampler::pointsLieOnTheCurve_data() {
@@ -860,6 +862,56 @@ void TestCurveSampler::legacyCurvesTakeOnePointAColumn() {
             QVERIFY2(atItsColumn || runStart, qPrintable(describe(p)));
         }
     }
+}
+
+void TestCurveSampler::simplifiedLinesKeepToTheCurve_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("sine") << "جـا(س)" << 0.1;
+    QTest::newRow("tangent, with its poles") << "ظـا(س)" << 0.1;
+    QTest::newRow("a parabola, coarsely") << "س^2-3" << 1.0;
+    QTest::newRow("whole part: steps") << "|||(س)\\2" << 0.05;
+}
+
+// Fewer points, each one of the sampled curve's, in the same lines, with the first and last
+// of each line kept; every point left out lies within the tolerance of the line kept.
+void TestCurveSampler::simplifiedLinesKeepToTheCurve() {
+    QFETCH(QString, formula);
+    QFETCH(double, tolerance);
+    const plotting::SampledCurve full = plotting::sampleCurve(curveOf(formula), kView);
+    const plotting::SampledCurve fewer = plotting::simplified(full, tolerance);
+    QCOMPARE(fewer.lines.size(), full.lines.size());
+    QCOMPARE(fewer.summary, full.summary);
+    qsizetype before = 0, after = 0;
+    for (std::size_t l = 0; l < full.lines.size(); ++l) {
+        const QPolygonF& line = full.lines[l];
+        const QPolygonF& kept = fewer.lines[l];
+        before += line.size();
+        after += kept.size();
+        QCOMPARE(kept.front(), line.front());
+        QCOMPARE(kept.back(), line.back());
+        // Walk the full line along the kept one: each kept point is the next of its points
+        // that equals it, and the points between lie near the kept segment.
+        qsizetype next = 0;
+        for (qsizetype k = 1; k < kept.size(); ++k) {
+            const QLineF segment(kept[k - 1], kept[k]);
+            const qsizetype from = next;
+            while (next < line.size() && line[next] != kept[k]) ++next;
+            QVERIFY2(next < line.size(), "a kept point that is not the curve's");
+            for (qsizetype i = from; i <= next; ++i) {
+                const QPointF p = line[i];
+                const QPointF d = segment.p2() - segment.p1();
+                const double length = std::hypot(d.x(), d.y());
+                const double off = length == 0.0 ? std::hypot(p.x() - segment.x1(), p.y() - segment.y1())
+                                                 : std::abs((p.x() - segment.x1()) * d.y() -
+                                                            (p.y() - segment.y1()) * d.x()) /
+                                                       length;
+                QVERIFY2(off <= tolerance + 1e-9,
+                         qPrintable(QStringLiteral("(%1, %2) is %3 off").arg(p.x()).arg(p.y()).arg(off)));
+            }
+        }
+    }
+    QVERIFY2(after < before, qPrintable(QStringLiteral("%1 of %2").arg(after).arg(before)));
 }
 
 QTEST_GUILESS_MAIN(TestCurveSampler)
