@@ -58,6 +58,21 @@ TextBlock& TextBlock::operator=(TextBlock&&) noexcept = default;
 void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& color) const {
     if (outline_.isEmpty()) return;
     const QPaintEngine* engine = painter.paintEngine();
+    const QTransform transform = painter.transform();
+    if (engine && engine->type() == QPaintEngine::Raster &&
+        transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0) {
+        // On an image the text is a stamp of its filled outlines, copied at a whole device
+        // pixel: filling the outlines of every number at every paint of a moving view costs
+        // more than the rest of the picture.
+        const Stamp& made = stamp(color, transform.m11(), transform.m22());
+        const QPointF device = transform.map(topLeft);
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(QPoint(qRound(device.x()), qRound(device.y())) + made.offset,
+                          made.image);
+        painter.restore();
+        return;
+    }
     if (engine && (engine->type() == QPaintEngine::SVG || engine->type() == QPaintEngine::Raster)) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -69,6 +84,26 @@ void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& color) c
     painter.setPen(color);
     layout_->draw(&painter, topLeft);
     painter.restore();
+}
+
+const TextBlock::Stamp& TextBlock::stamp(const QColor& color, double scaleX,
+                                          double scaleY) const {
+    if (!stamp_.image.isNull() && stamp_.color == color && stamp_.scaleX == scaleX &&
+        stamp_.scaleY == scaleY) {
+        return stamp_;
+    }
+    const QTransform scale = QTransform::fromScale(scaleX, scaleY);
+    const QPainterPath scaled = scale.map(outline_);
+    // A pixel of room around the ink for the smoothed edges.
+    const QRect box = scaled.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(scaled.translated(-box.topLeft()), color);
+    painter.end();
+    stamp_ = {image, box.topLeft(), color, scaleX, scaleY};
+    return stamp_;
 }
 
 std::shared_ptr<const TextBlock> TextBlocks::block(const QString& text, int pixelSize,

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
@@ -45,7 +46,17 @@ public:
     void paint(QPainter& painter, QPointF topLeft, const QColor& color) const;
 
 private:
+    // The outlines filled once at a scale and colour, for an image painter to copy.
+    struct Stamp {
+        QImage image;
+        QPoint offset;  // from the text's top left, in device pixels, to the image's
+        QColor color;
+        double scaleX = 0.0, scaleY = 0.0;
+    };
+    const Stamp& stamp(const QColor& color, double scaleX, double scaleY) const;
+
     std::unique_ptr<QTextLayout> layout_;
+    mutable Stamp stamp_;
     QPainterPath outline_;
     QRectF inkRect_;
     double advance_ = 0.0;

@@ -870,7 +870,7 @@ void TestCurveSampler::simplifiedLinesKeepToTheCurve_data() {
     QTest::newRow("sine") << "جـا(س)" << 0.1;
     QTest::newRow("tangent, with its poles") << "ظـا(س)" << 0.1;
     QTest::newRow("a parabola, coarsely") << "س^2-3" << 1.0;
-    QTest::newRow("whole part: steps") << "|||(س)\\2" << 0.05;
+    QTest::newRow("absolute value: a corner") << "|||(س)\\2" << 0.05;
 }
 
 // Fewer points, each one of the sampled curve's, in the same lines, with the first and last

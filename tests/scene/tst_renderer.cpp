@@ -157,22 +157,32 @@ InkShape inkShape(const QImage& image, const QRect& rect) {
     return shape;
 }
 
-// Shared inked blocks of 2 x 2 pixels over blocks inked in either, both shapes laid from
-// their top left; 0 when the shapes differ in size by more than a pixel. Outlines filled by
-// the scene and Qt's glyph images blend the letters' edges a little differently.
+// How alike two inked shapes are, both laid from their top left: of the inked pixels of
+// each, the share that has an inked pixel of the other within a pixel, the smaller of the
+// two shares; 0 when the shapes differ in size by more than a pixel. The scene fills its
+// letters' outlines and lays each text at a whole pixel, the window's text blends its
+// glyphs' edges otherwise and lays them where they fall.
 double sameShape(const InkShape& a, const InkShape& b) {
     if (std::abs(a.size.width() - b.size.width()) > 1 ||
         std::abs(a.size.height() - b.size.height()) > 1)
         return 0.0;
-    const auto blocks = [](const InkShape& shape) {
-        QSet<QPair<int, int>> set;
-        for (const QPoint& p : shape.inked) set.insert({p.x() / 2, p.y() / 2});
-        return set;
+    const auto near = [](const InkShape& from, const InkShape& to) {
+        const QSet<QPair<int, int>> inked = [&] {
+            QSet<QPair<int, int>> set;
+            for (const QPoint& p : to.inked) set.insert({p.x(), p.y()});
+            return set;
+        }();
+        int found = 0;
+        for (const QPoint& p : from.inked) {
+            bool any = false;
+            for (int dx = -1; dx <= 1 && !any; ++dx) {
+                for (int dy = -1; dy <= 1 && !any; ++dy) any = inked.contains({p.x() + dx, p.y() + dy});
+            }
+            found += any;
+        }
+        return from.inked.isEmpty() ? 0.0 : double(found) / double(from.inked.size());
     };
-    const QSet<QPair<int, int>> first = blocks(a), second = blocks(b);
-    const qsizetype both = QSet<QPair<int, int>>(first).intersect(second).size();
-    const qsizetype either = QSet<QPair<int, int>>(first).unite(second).size();
-    return either ? double(both) / double(either) : 0.0;
+    return std::min(near(a, b), near(b, a));
 }
 
 // A formula as a widget of the right-to-left window draws it (drawText, aligned right), or
@@ -676,11 +686,13 @@ void TestRenderer::legendFormulasReadAsOnTheScreen() {
         sameShape(legend, inkShape(drawnAsText(typed, Qt::RightToLeft), whole));
     const double leftToRight =
         sameShape(legend, inkShape(drawnAsText(typed, Qt::LeftToRight), whole));
-    // The same letters in the same places match in about three blocks of four (the scene
-    // fills the letters' outlines, the window's text blends their edges otherwise); the
-    // other order in fewer than one in three.
-    QVERIFY2(rightToLeft >= 0.65, qPrintable(QString::number(rightToLeft)));
-    if (directionMatters) QVERIFY2(leftToRight < 0.4, qPrintable(QString::number(leftToRight)));
+    // The same letters in the same places: nearly every inked pixel has its match within a
+    // pixel; in the other order far fewer do.
+    QVERIFY2(rightToLeft >= 0.85, qPrintable(QString::number(rightToLeft)));
+    if (directionMatters) {
+        QVERIFY2(leftToRight < 0.7 && rightToLeft - leftToRight > 0.25,
+                 qPrintable(QStringLiteral("%1 %2").arg(rightToLeft).arg(leftToRight)));
+    }
 }
 
 // A white page, black ink, the picture left out, every curve black: the first solid, the

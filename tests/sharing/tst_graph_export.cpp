@@ -202,6 +202,30 @@ double overlap(const QList<bool>& a, const QList<bool>& b) {
     return either ? double(both) / either : 0.0;
 }
 
+// Of the inked pixels of each image in the rectangle, the share that has an inked pixel of
+// the other within a pixel; the smaller of the two shares.
+double nearInk(const QImage& a, const QImage& b, const QRect& rect) {
+    const auto inked = [&](const QImage& image, int x, int y) {
+        return image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 128;
+    };
+    const auto share = [&](const QImage& from, const QImage& to) {
+        int all = 0, found = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (!inked(from, x, y)) continue;
+                ++all;
+                bool any = false;
+                for (int dy = -1; dy <= 1 && !any; ++dy) {
+                    for (int dx = -1; dx <= 1 && !any; ++dx) any = inked(to, x + dx, y + dy);
+                }
+                found += any;
+            }
+        }
+        return all ? double(found) / all : 0.0;
+    };
+    return std::min(share(a, b), share(b, a));
+}
+
 QImage qtRendering(const QByteArray& svg, QSize size) {
     QSvgRenderer renderer(svg);
     QImage image(size, QImage::Format_RGB32);
@@ -350,12 +374,13 @@ void TestGraphExport::svgTextLooksTheSameInLibrsvgQtAndThePng() {
         const QRect text = row.rect.toAlignedRect().adjusted(2, 1, -44, -1);
         const QList<bool> fromRsvg = inkBlocks(rsvg, text, 3);
         const QList<bool> fromQt = inkBlocks(qt, text, 3);
-        const QList<bool> fromPng = inkBlocks(png, text, 3);
         QVERIFY2(fromQt.count(true) > 15, qPrintable(QString::number(fromQt.count(true))));
         QVERIFY2(overlap(fromRsvg, fromQt) >= 0.9,
                  qPrintable(QString::number(overlap(fromRsvg, fromQt))));
-        QVERIFY2(overlap(fromPng, fromQt) >= 0.75,
-                 qPrintable(QString::number(overlap(fromPng, fromQt))));
+        // The PNG lays each text at a whole pixel: each inked pixel of either has one of the
+        // other within a pixel.
+        const double fromPng = nearInk(png, qt, text);
+        QVERIFY2(fromPng >= 0.85, qPrintable(QString::number(fromPng)));
     }
 }
 
