@@ -73,16 +73,20 @@ void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& color) c
         painter.restore();
         return;
     }
-    if (engine && (engine->type() == QPaintEngine::SVG || engine->type() == QPaintEngine::Raster)) {
+    if (engine && engine->type() == QPaintEngine::Pdf) {
+        // A PDF file or a printer (Qt prints through PDF): real text.
         painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.fillPath(outline_.translated(topLeft), color);
+        painter.setPen(color);
+        layout_->draw(&painter, topLeft);
         painter.restore();
         return;
     }
+    // Everything else gets the outlines: an SVG file, and the print preview's pages, which
+    // record the painting and play it back, losing the mirrored brackets of right-to-left
+    // text on the way.
     painter.save();
-    painter.setPen(color);
-    layout_->draw(&painter, topLeft);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(outline_.translated(topLeft), color);
     painter.restore();
 }
 

@@ -37,12 +37,12 @@ public:
     double advance() const { return advance_; }
     double ascent() const { return ascent_; }
 
-    // Paints the text with its line's top left at `topLeft`. An SVG file gets the outlines:
+    // Paints the text with its line's top left at `topLeft`. A PDF file and a printer get
+    // real text, searchable, with the font embedded. Every other device gets the outlines:
     // SVG viewers lay out text each in their own way (some without shaping Arabic, or with
-    // another font), outlines look the same everywhere. So does an image: Qt's cache of
-    // glyph images gives the same text, at the same place, pixels that depend on what text
-    // was drawn before, and a picture must come out the same whenever it is painted. A PDF
-    // and a printer get real text, searchable, with the font embedded.
+    // another font), outlines look the same everywhere; on an image, Qt's cache of glyph
+    // images gives the same text, at the same place, pixels that depend on what text was
+    // drawn before, and a picture must come out the same whenever it is painted.
     void paint(QPainter& painter, QPointF topLeft, const QColor& color) const;
 
 private:

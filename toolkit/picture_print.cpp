@@ -85,17 +85,16 @@ void printScene(QPrinter& printer, QSizeF area, PrintSize size,
     layout.setMode(QPageLayout::StandardMode);
     if (size == PrintSize::ActualSize) layout.setMargins(layout.minimumMargins());
     const QRectF printable = layout.paintRectPixels(printer.resolution());
-    const QRectF box = sceneBoxOnPage(area, printable, size, printer.resolution());
-
-    // Painted from the paper's corner in the printer's dots, as printPicture does; the
-    // printer's mode is put back however the job ends.
-    const bool fullPage = printer.fullPage();
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        printer.setFullPage(fullPage);
-        throw ToolkitError(messages::printingCouldNotStart());
+    QRectF box = sceneBoxOnPage(area, printable, size, printer.resolution());
+    // The painter starts at the corner of the printer's own paint rectangle. The printer's
+    // mode is left as it is: the print preview lays its pages out again afterwards from it,
+    // and pages painted in another mode came out shifted by a margin.
+    if (!printer.fullPage()) {
+        box.translate(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
     }
+
+    QPainter painter;
+    if (!painter.begin(&printer)) throw ToolkitError(messages::printingCouldNotStart());
     try {
         // Antialiasing changes nothing in a PDF or on a printer, which get the shapes
         // themselves, but the print preview rasterises the page and looks ragged without it.
@@ -113,11 +112,9 @@ void printScene(QPrinter& printer, QSizeF area, PrintSize size,
         // Where the printer can cancel a job, a page painted only in part is not printed.
         printer.abort();
         painter.end();
-        printer.setFullPage(fullPage);
         throw;
     }
     const bool ended = painter.end();
-    printer.setFullPage(fullPage);
     if (!ended || printer.printerState() == QPrinter::Error) {
         throw ToolkitError(messages::printingFailed());
     }
