@@ -21,7 +21,6 @@
 #include <utility>
 
 #include "bench/formula_set.h"
-
 #include "formula/checker.h"
 #include "formula/notation.h"
 #include "formula/reporter.h"
@@ -268,7 +267,8 @@ void BM_Redraw(benchmark::State& state) {
     }
     QDir::setCurrent(before);
     state.SetLabel(std::string("redraw 10 curves ") + std::to_string(width) + "x" +
-                   std::to_string(height) + (lineWidth > 1 ? " width " + std::to_string(lineWidth) : "") +
+                   std::to_string(height) +
+                   (lineWidth > 1 ? " width " + std::to_string(lineWidth) : "") +
                    (resting ? " at rest" : "") + (zoom ? " zoom" : " pan"));
 }
 

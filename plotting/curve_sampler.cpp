@@ -836,7 +836,8 @@ SampledCurve simplified(const SampledCurve& curve, double tolerance) {
     SampledCurve fewer;
     fewer.summary = curve.summary;
     fewer.lines.reserve(curve.lines.size());
-    for (const QPolygonF& line : curve.lines) fewer.lines.push_back(simplifiedLine(line, tolerance));
+    for (const QPolygonF& line : curve.lines)
+        fewer.lines.push_back(simplifiedLine(line, tolerance));
     return fewer;
 }
 

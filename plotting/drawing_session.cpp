@@ -57,8 +57,7 @@ DrawingSession::DrawingSession(SessionHost& host, const QImage& startPicture)
       unitBoxes_(painted_, Countx_, CountY_, [this](bool shown) { host_.showCountY(shown); }),
       traceControls_(options_, DelayTimer_, [this](bool shown) { host_.showStopButton(shown); }),
       tracer_(frame_, options_, surfaces_, Countx_, CountY_, reporter_, pacing_),
-      mouse_(painted_, Countx_, CountY_,
-             [this](FrameCursor cursor) { host_.setCursor(cursor); }),
+      mouse_(painted_, Countx_, CountY_, [this](FrameCursor cursor) { host_.setCursor(cursor); }),
       backgroundPicture_(picture_),
       backgroundColor_(frame_.BackColor) {
     windowCanvas_.onPainted = [this](const QRect& rect) {
@@ -526,7 +525,8 @@ void DrawingSession::setCurveVisible(std::size_t index, bool visible) {
 void DrawingSession::removeCurve(std::size_t index) {
     if (running_ || index >= curves_.size()) return;
     curves_.erase(curves_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (index < sampled_.size()) sampled_.erase(sampled_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < sampled_.size())
+        sampled_.erase(sampled_.begin() + static_cast<std::ptrdiff_t>(index));
     if (chosenCurve_ == index) chosenCurve_.reset();
     if (chosenCurve_ && *chosenCurve_ > index) --*chosenCurve_;
     curvesChanged();

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <QColor>
-#include <QPoint>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>

@@ -32,8 +32,8 @@ LegendLayout legendLayout(const Scene& scene) {
     for (std::size_t i = 0; i < scene.curves.size(); ++i) {
         // Formulas read right to left, with each number in its own digit order.
         std::shared_ptr<const TextBlock> formula = textBlockOf(
-            scene, toolkit::displayFormula(toolkit::fromCodePage(scene.curves[i].typed)),
-            kFontSize, Qt::RightToLeft);
+            scene, toolkit::displayFormula(toolkit::fromCodePage(scene.curves[i].typed)), kFontSize,
+            Qt::RightToLeft);
         // A mirrored bracket's ink may reach past the advance.
         const double right = std::max(formula->advance(), formula->inkRect().right());
         const double left = std::min(0.0, formula->inkRect().left());

@@ -489,7 +489,7 @@ void paintLegend(QPainter& painter, const Scene& scene) {
         painter.setPen(pen);
         painter.drawLine(row.sample);
         row.formula->paint(painter, row.formulaTopLeft,
-                          curve.visible ? QColor(Qt::black) : QColor(150, 150, 150));
+                           curve.visible ? QColor(Qt::black) : QColor(150, 150, 150));
     }
     painter.restore();
 }

@@ -16,8 +16,8 @@ void sampleCurves(Scene& scene, double density) {
     }
 }
 
-std::shared_ptr<const TextBlock> textBlockOf(const Scene& scene, const QString& text,
-                                             int pixelSize, Qt::LayoutDirection direction) {
+std::shared_ptr<const TextBlock> textBlockOf(const Scene& scene, const QString& text, int pixelSize,
+                                             Qt::LayoutDirection direction) {
     if (scene.texts) return scene.texts->block(text, pixelSize, direction);
     return std::make_shared<const TextBlock>(text, graphFont(pixelSize), direction);
 }

@@ -62,8 +62,8 @@ struct Scene {
 };
 
 // A text of the scene in the graph's font, from its kept texts when it has them.
-std::shared_ptr<const TextBlock> textBlockOf(const Scene& scene, const QString& text,
-                                             int pixelSize, Qt::LayoutDirection direction);
+std::shared_ptr<const TextBlock> textBlockOf(const Scene& scene, const QString& text, int pixelSize,
+                                             Qt::LayoutDirection direction);
 
 // Samples every visible curve of the scene at its frame (for pictures that are made once:
 // exports, the command line), `density` device pixels an area pixel.

@@ -68,8 +68,7 @@ void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& color) c
         const QPointF device = transform.map(topLeft);
         painter.save();
         painter.resetTransform();
-        painter.drawImage(QPoint(qRound(device.x()), qRound(device.y())) + made.offset,
-                          made.image);
+        painter.drawImage(QPoint(qRound(device.x()), qRound(device.y())) + made.offset, made.image);
         painter.restore();
         return;
     }
@@ -90,8 +89,7 @@ void TextBlock::paint(QPainter& painter, QPointF topLeft, const QColor& color) c
     painter.restore();
 }
 
-const TextBlock::Stamp& TextBlock::stamp(const QColor& color, double scaleX,
-                                          double scaleY) const {
+const TextBlock::Stamp& TextBlock::stamp(const QColor& color, double scaleX, double scaleY) const {
     if (!stamp_.image.isNull() && stamp_.color == color && stamp_.scaleX == scaleX &&
         stamp_.scaleY == scaleY) {
         return stamp_;
@@ -115,8 +113,8 @@ std::shared_ptr<const TextBlock> TextBlocks::block(const QString& text, int pixe
     // Zooming far out and back makes new numbers all the time: the oldest are let go now and
     // then rather than kept for ever.
     if (blocks_.size() > 4096) blocks_.clear();
-    const QString key = QString::number(pixelSize) +
-                        (direction == Qt::RightToLeft ? u'r' : u'l') + u'|' + text;
+    const QString key =
+        QString::number(pixelSize) + (direction == Qt::RightToLeft ? u'r' : u'l') + u'|' + text;
     std::shared_ptr<const TextBlock>& found = blocks_[key];
     if (!found) found = std::make_shared<const TextBlock>(text, graphFont(pixelSize), direction);
     return found;

@@ -374,10 +374,9 @@ std::optional<scene::Scene> sceneOf(const CommandLine& command, const Palette& p
         arithmetic = lesson.arithmetic;
         scene.background = lesson.background;
         for (const LessonCurve& c : lesson.curves) {
-            const CheckedCurve checked =
-                checkCurve(c.formula, command.arithmetic.value_or(c.arithmetic.value_or(arithmetic)),
-                           palette(c.color),
-                           c.mirror, c.whole, c.visible);
+            const CheckedCurve checked = checkCurve(
+                c.formula, command.arithmetic.value_or(c.arithmetic.value_or(arithmetic)),
+                palette(c.color), c.mirror, c.whole, c.visible);
             if (checked.curve) {
                 scene.curves.push_back(*checked.curve);
                 scene.curves.back().width = c.width;

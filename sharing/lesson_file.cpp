@@ -238,12 +238,10 @@ QJsonObject lessonObject(const Lesson& lesson) {
     for (const auto& [name, shown] : lesson.aids) aids.insert(name, shown);
     QJsonArray curves;
     for (const LessonCurve& curve : lesson.curves) {
-        QJsonObject written{{QStringLiteral("formula"), curve.formula},
-                            {QStringLiteral("color"), curve.color},
-                            {QStringLiteral("mirror"), curve.mirror},
-                            {QStringLiteral("whole"), curve.whole},
-                            {QStringLiteral("visible"), curve.visible},
-                            {QStringLiteral("width"), curve.width}};
+        QJsonObject written{
+            {QStringLiteral("formula"), curve.formula}, {QStringLiteral("color"), curve.color},
+            {QStringLiteral("mirror"), curve.mirror},   {QStringLiteral("whole"), curve.whole},
+            {QStringLiteral("visible"), curve.visible}, {QStringLiteral("width"), curve.width}};
         if (curve.arithmetic) {
             written.insert(QStringLiteral("arithmetic"), arithmeticName(*curve.arithmetic));
         }

@@ -59,13 +59,12 @@ void PictureView::paintEvent(QPaintEvent* event) {
     // all that is painted (the window's surface covers the whole view), the picture under it
     // is not drawn at all.
     const auto logicalRect = [this](const QImage& image) {
-        const double ratio = &image == overlay_ && image.devicePixelRatio() > 1.0
-                                 ? image.devicePixelRatio()
-                                 : 1.0;
+        const double ratio =
+            &image == overlay_ && image.devicePixelRatio() > 1.0 ? image.devicePixelRatio() : 1.0;
         return QRect(QPoint(0, 0), (QSizeF(image.size()) / ratio).toSize());
     };
-    const bool pictureHidden = overlay_ && !overlay_->hasAlphaChannel() &&
-                               logicalRect(*overlay_).contains(event->rect());
+    const bool pictureHidden =
+        overlay_ && !overlay_->hasAlphaChannel() && logicalRect(*overlay_).contains(event->rect());
     const QImage* shown[] = {pictureHidden ? nullptr : picture_, overlay_};
     // The background goes where the images leave it showing: outside them, and under any
     // image with transparent pixels.

@@ -390,7 +390,7 @@ private:
     QAction* SpecialPointsM = nullptr;
     ValueTablePanel* tablePanel_ = nullptr;
     bool tablePanelPlaced_ = false;  // placed beside the window when first shown
-    QString tableKey_;   // what the panel shows, as viewKey() said it
+    QString tableKey_;               // what the panel shows, as viewKey() said it
 
     // The function chooser and the help panel.
     void connectFunctionButtons();

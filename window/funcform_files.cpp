@@ -87,8 +87,7 @@ void TFuncForm::SaveMClick() {
         if (scene) {
             save(scenePicture, {});
         } else {
-            session_->withoutFrame(
-                [&](const QImage& picture) { save(picture, picturePalette_); });
+            session_->withoutFrame([&](const QImage& picture) { save(picture, picturePalette_); });
         }
         if (saved) return;
         const toolkit::DialogResult retry = toolkit::showErrorMessage(

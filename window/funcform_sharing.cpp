@@ -164,8 +164,9 @@ QImage TFuncForm::areaPictureImage() const {
     }
     // The first version's picture (or the title) as the window shows it, the scene's
     // numbers, grid, special points and legend over it.
-    QImage image = session_->windowImage().copy(QRect(QPoint(0, 0), area)).convertToFormat(
-        QImage::Format_RGB32);
+    QImage image = session_->windowImage()
+                       .copy(QRect(QPoint(0, 0), area))
+                       .convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     if (session_->areaPicture() == plotting::AreaPicture::FirstVersion) {
         QPainter painter(&image);
@@ -295,9 +296,9 @@ void TFuncForm::openLesson(const QString& given) {
     std::vector<plotting::Curve> curves;
     QStringList refused;
     for (const sharing::LessonCurve& c : lesson.curves) {
-        const sharing::CheckedCurve checked =
-            sharing::checkCurve(c.formula, c.arithmetic.value_or(lesson.arithmetic),
-                                toolkit::ColorGrid::cellColor(c.color), c.mirror, c.whole, c.visible);
+        const sharing::CheckedCurve checked = sharing::checkCurve(
+            c.formula, c.arithmetic.value_or(lesson.arithmetic),
+            toolkit::ColorGrid::cellColor(c.color), c.mirror, c.whole, c.visible);
         if (checked.curve) {
             curves.push_back(*checked.curve);
             curves.back().width = c.width;

@@ -252,8 +252,9 @@ void TFuncForm::paintTracePoint(QPainter& painter, const QFontMetrics& metrics,
     const bool scene = session_->areaPicture() == plotting::AreaPicture::Scene;
     if (point.row && *point.row >= 0 && *point.row < area.AreaHeight) {
         at.setY(*point.row);
-        const QPointF centre = scene && point.y ? QPointF(*column + 0.5, area.OriginY + 0.5 - *point.y * area.UnitY)
-                                                : QPointF(at);
+        const QPointF centre =
+            scene && point.y ? QPointF(*column + 0.5, area.OriginY + 0.5 - *point.y * area.UnitY)
+                             : QPointF(at);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(curve.line);

@@ -902,12 +902,14 @@ void TestCurveSampler::simplifiedLinesKeepToTheCurve() {
                 const QPointF p = line[i];
                 const QPointF d = segment.p2() - segment.p1();
                 const double length = std::hypot(d.x(), d.y());
-                const double off = length == 0.0 ? std::hypot(p.x() - segment.x1(), p.y() - segment.y1())
-                                                 : std::abs((p.x() - segment.x1()) * d.y() -
-                                                            (p.y() - segment.y1()) * d.x()) /
-                                                       length;
+                const double off = length == 0.0
+                                       ? std::hypot(p.x() - segment.x1(), p.y() - segment.y1())
+                                       : std::abs((p.x() - segment.x1()) * d.y() -
+                                                  (p.y() - segment.y1()) * d.x()) /
+                                             length;
                 QVERIFY2(off <= tolerance + 1e-9,
-                         qPrintable(QStringLiteral("(%1, %2) is %3 off").arg(p.x()).arg(p.y()).arg(off)));
+                         qPrintable(
+                             QStringLiteral("(%1, %2) is %3 off").arg(p.x()).arg(p.y()).arg(off)));
             }
         }
     }

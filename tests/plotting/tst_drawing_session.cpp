@@ -4,8 +4,8 @@
 // the commands, and its pictures (the first version's surfaces, or its scene as the scene
 // renderer paints it) are compared with pictures of other sessions.
 #include <QDir>
-#include <QPainter>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>

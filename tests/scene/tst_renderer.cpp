@@ -176,7 +176,8 @@ double sameShape(const InkShape& a, const InkShape& b) {
         for (const QPoint& p : from.inked) {
             bool any = false;
             for (int dx = -1; dx <= 1 && !any; ++dx) {
-                for (int dy = -1; dy <= 1 && !any; ++dy) any = inked.contains({p.x() + dx, p.y() + dy});
+                for (int dy = -1; dy <= 1 && !any; ++dy)
+                    any = inked.contains({p.x() + dx, p.y() + dy});
             }
             found += any;
         }

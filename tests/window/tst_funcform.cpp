@@ -406,7 +406,10 @@ void TestFuncForm::menu_data() {
     QTest::newRow("ArabicDigitsM") << "ArabicDigitsM" << "N1" << "الأرقام ٠ ١ ٢" << "";
     QTest::newRow("CoordinatesM") << "CoordinatesM" << "N1" << "الإحداثيات تحت الفأرة" << "";
     QTest::newRow("ZoomInM") << "ZoomInM" << "N1" << "تكبير" << "Ctrl++";
-    QTest::newRow("ZoomOutM") << "ZoomOutM" << "N1" << "تصغير" << "Ctrl+-";
+    QTest::newRow("ZoomOutM") << "ZoomOutM"
+                              << "N1"
+                              << "تصغير"
+                              << "Ctrl+-";
     QTest::newRow("LegendM") << "LegendM" << "N1" << "دليل المنحنيات" << "";
     QTest::newRow("TracePointM") << "TracePointM" << "N1" << "نقطة التتبع على المنحنى" << "";
     QTest::newRow("LineWidthMenu") << "LineWidthMenu" << "N1" << "سمك الخط" << "";
@@ -451,16 +454,18 @@ void TestFuncForm::menu() {
     for (QAction* action : owner->actions()) order << action->objectName();
     const QStringList expected =
         menu == QLatin1String("N3")
-            ? QStringList{"OpenM",       "SaveM",       "SaveAsM",        "PrintM",
-                          "CopyPictureM", "ExportM",    "",               "SaveLessonM",
-                          "OpenLessonM", "RecentLessonsM", "N5",          "ExitM"}
-            : QStringList{"ColorM",        "LegacyArithmeticM", "PrintActualSizeM",
-                          "PrintBlackOnWhiteM", "ResetAxesM",   "ZoomInM",
-                          "ZoomOutM",      "",                  "AxisNumbersM",
-                          "GridLinesM",    "ArabicDigitsM",     "CoordinatesM",
-                          "LegendM",       "TracePointM",       "LineWidthMenu",
-                          "TableM",        "SpecialPointsM",
-                          "",
+            ? QStringList{"OpenM",        "SaveM",          "SaveAsM", "PrintM",
+                          "CopyPictureM", "ExportM",        "",        "SaveLessonM",
+                          "OpenLessonM",  "RecentLessonsM", "N5",      "ExitM"}
+            : QStringList{"ColorM",           "LegacyArithmeticM",
+                          "PrintActualSizeM", "PrintBlackOnWhiteM",
+                          "ResetAxesM",       "ZoomInM",
+                          "ZoomOutM",         "",
+                          "AxisNumbersM",     "GridLinesM",
+                          "ArabicDigitsM",    "CoordinatesM",
+                          "LegendM",          "TracePointM",
+                          "LineWidthMenu",    "TableM",
+                          "SpecialPointsM",   "",
                           "HolFuncM"};
     QCOMPARE(order, expected);
 }

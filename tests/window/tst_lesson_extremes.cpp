@@ -136,7 +136,8 @@ void roundTrip(FormFixture& f, const QString& name) {
     openLesson(f, name);
     QVERIFY2(f.dialogs.messages.isEmpty(),
              qPrintable(drawing::messageTexts(f).join(QLatin1Char('|'))));
-    saved.picture.save("/tmp/saved.png"); viewOf(f).picture.save("/tmp/reopened.png");
+    saved.picture.save("/tmp/saved.png");
+    viewOf(f).picture.save("/tmp/reopened.png");
     COMPARE_VIEWS(viewOf(f), saved);
 }
 

@@ -193,7 +193,8 @@ void TestLiveView::colourGridKeepsTheCurves() {
     // white around it, and never blue.
     int yellowish = 0;
     for (int dy = -1; dy <= 1; ++dy) {
-        const QColor c = shown.pixelColor(frame.OriginX + frame.UnitX, frame.OriginY - frame.UnitY + dy);
+        const QColor c =
+            shown.pixelColor(frame.OriginX + frame.UnitX, frame.OriginY - frame.UnitY + dy);
         if (c.red() > 200 && c.green() > 200 && c.blue() < 120) ++yellowish;
     }
     QVERIFY(yellowish >= 1);

@@ -31,6 +31,7 @@
 
 #include "form_fixture.h"
 #include "plotting/drawing_area.h"
+#include "plotting/drawing_session.h"
 #include "plotting/frame_lines.h"
 #include "tests/support/error_texts.h"
 #include "tests/support/file_contents.h"
@@ -43,7 +44,6 @@
 #include "toolkit/picture_print.h"
 #include "toolkit/picture_view.h"
 #include "toolkit/simple_combo.h"
-#include "plotting/drawing_session.h"
 
 using toolkit::DialogResult;
 using toolkit::MessageButtons;
@@ -1114,7 +1114,7 @@ QRect extentOf(const QImage& page, QRgb colour) {
 }  // namespace
 
 void TestPictureCommands::print_data() {
-    QTest::addColumn<bool>("printed");     // the preview's print button, or closed
+    QTest::addColumn<bool>("printed");  // the preview's print button, or closed
     QTest::addColumn<QString>("output");
     QTest::addColumn<bool>("actualSize");  // the options menu's item ticked first
     QTest::addColumn<bool>("blackOnWhite");
@@ -1173,10 +1173,11 @@ void TestPictureCommands::print() {
     if (!popplerPresent()) QSKIP("poppler-utils is needed to look at the printed page");
     const QString facts = pdfFacts(output);
     QVERIFY2(onePageOfSize(facts, area.width() > area.height() ? QStringLiteral("842 x 595")
-                                                                : QStringLiteral("595 x 842")),
+                                                               : QStringLiteral("595 x 842")),
              qPrintable(facts));
     // Vectors and text, no picture of the screen.
-    const QString images = popplerSays(QStringLiteral("pdfimages"), {QStringLiteral("-list"), output});
+    const QString images =
+        popplerSays(QStringLiteral("pdfimages"), {QStringLiteral("-list"), output});
     QVERIFY2(images.count(u'\n') <= 2, qPrintable(images));  // the list's header alone
     QVERIFY2(popplerSays(QStringLiteral("pdffonts"), {output}).contains(QStringLiteral("Amiri")),
              qPrintable(popplerSays(QStringLiteral("pdffonts"), {output})));
@@ -1202,10 +1203,13 @@ void TestPictureCommands::print() {
                  qPrintable(QString::number(background.width())));
     } else {
         // Fills the page but for its margins, one way or the other.
-        QVERIFY2(background.width() > page.width() * 0.8 || background.height() > page.height() * 0.8,
-                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
-                                .arg(background.width()).arg(background.height())
-                                .arg(page.width()).arg(page.height())));
+        QVERIFY2(
+            background.width() > page.width() * 0.8 || background.height() > page.height() * 0.8,
+            qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                           .arg(background.width())
+                           .arg(background.height())
+                           .arg(page.width())
+                           .arg(page.height())));
     }
 }
 
