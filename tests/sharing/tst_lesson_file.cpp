@@ -38,6 +38,8 @@ sharing::Lesson threeCurves() {
     lesson.curves = {{QStringLiteral("جـا(س)"), 12, false, false, true},
                      {QStringLiteral("1+س^2"), 9, true, false, true},
                      {QStringLiteral("ظـا(س)"), 4, false, true, false}};
+    // Each curve may keep its own arithmetic; the others are worked out in the lesson's.
+    lesson.curves[1].arithmetic = formula::Arithmetic::Standard;
     return lesson;
 }
 
@@ -123,6 +125,7 @@ class TestLessonFile : public QObject {
 
 private slots:
     void roundTrip();
+    void eachCurveKeepsItsArithmetic();
     void unknownKeysAreIgnored();
     void refused_data();
     void refused();
@@ -170,6 +173,22 @@ void TestLessonFile::roundTrip() {
     QCOMPARE(root.value(QLatin1String("version")).toInt(), 1);
 }
 
+// A curve's arithmetic is written only where it was given, and read back as it was: a reader
+// that does not know the key works the curve out in the lesson's arithmetic.
+void TestLessonFile::eachCurveKeepsItsArithmetic() {
+    const QJsonObject root = QJsonDocument::fromJson(sharing::lessonBytes(threeCurves())).object();
+    const QJsonArray curves = root.value(QLatin1String("curves")).toArray();
+    QVERIFY(!curves[0].toObject().contains(QLatin1String("arithmetic")));
+    QCOMPARE(curves[1].toObject().value(QLatin1String("arithmetic")).toString(),
+             QStringLiteral("standard"));
+    QCOMPARE(root.value(QLatin1String("version")).toInt(), 1);
+    const sharing::LessonReading reading = sharing::readLesson(sharing::lessonBytes(threeCurves()));
+    QVERIFY(reading.lesson);
+    QCOMPARE(reading.lesson->curves[0].arithmetic, std::nullopt);
+    QCOMPARE(reading.lesson->curves[1].arithmetic, std::optional(formula::Arithmetic::Standard));
+    QCOMPARE(reading.lesson->arithmetic, formula::Arithmetic::Legacy);
+}
+
 void TestLessonFile::unknownKeysAreIgnored() {
     const sharing::LessonReading reading = sharing::readLesson(edited([](QJsonObject& root) {
         root.insert(QStringLiteral("comment"), QStringLiteral("للصف الثالث"));
@@ -196,6 +215,13 @@ void TestLessonFile::refused_data() {
         << "قيمة غير صالحة للمفتاح \u2066version\u2069";
     QTest::newRow("frame missing") << edited([](QJsonObject& r) { r.remove(QStringLiteral("frame")); })
                                    << "المفتاح \u2066frame\u2069 ناقص";
+    QTest::newRow("a curve's arithmetic unknown") << edited([](QJsonObject& r) {
+        QJsonArray curves = r.value(QStringLiteral("curves")).toArray();
+        QJsonObject first = curves[0].toObject();
+        first.insert(QStringLiteral("arithmetic"), QStringLiteral("old"));
+        curves[0] = first;
+        r.insert(QStringLiteral("curves"), curves);
+    }) << "قيمة غير صالحة للمفتاح \u2066curves[0].arithmetic\u2069";
     // A value past its limits is refused with the limits named.
     QTest::newRow("unit below 2") << edited([](QJsonObject& r) { setIn(r, "frame", "unitX", 1); })
                                   << "قيمة المفتاح \u2066frame.unitX\u2069 خارج حدودها، من "

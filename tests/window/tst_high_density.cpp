@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "form_fixture.h"
+#include "plotting/frame.h"
 #include "toolkit/picture_view.h"
 
 using window::TFuncForm;
@@ -19,6 +20,7 @@ private slots:
     void initTestCase();
     void surfacesKeepLogicalPixels();
     void drawingAreaShowsSharpBlocks();
+    void sceneIsPaintedForTheDenseScreen();
 
 private:
     // The window after its first curve.
@@ -93,6 +95,43 @@ void TestHighDensity::drawingAreaShowsSharpBlocks() {
     const int h = area->height();
     QVERIFY2(black > 2 * (w + h), qPrintable(QString::number(black)));
     QVERIFY2(yellow > 2 * w, qPrintable(QString::number(yellow)));
+}
+
+// The scene is painted for the screen's own pixels: an image of twice the area's size,
+// whose axes are crisp lines of whole device pixels and whose curve is smooth at that
+// density, not made of 2 x 2 blocks.
+void TestHighDensity::sceneIsPaintedForTheDenseScreen() {
+    FormFixture f(formula::Arithmetic::Standard);
+    TFuncForm& form = drawnWindow(f);
+    auto* area = f.find<toolkit::PictureView>("funcimg1");
+    area->repaint();
+    QVERIFY(area->overlay() != nullptr);
+    QCOMPARE(area->overlay()->devicePixelRatio(), 2.0);
+    QCOMPARE(area->overlay()->size(), area->size() * 2);
+    const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), area->size() * 2);
+
+    const plotting::GraphFrame& frame = form.frame();
+    const QRgb back = frame.BackColor.rgb();
+    // Half a unit right of the origin, between the grid's lines: the x axis is the two rows
+    // of the origin's pixel, in one colour; the rows beside it are the background's.
+    const int x = 2 * (frame.OriginX + frame.UnitX / 2) + 1;
+    const int row = 2 * frame.OriginY;
+    QCOMPARE(shown.pixel(x, row), shown.pixel(x, row + 1));
+    QVERIFY(shown.pixel(x, row) != back);
+    QCOMPARE(shown.pixel(x, row - 1), back);
+    QCOMPARE(shown.pixel(x, row + 2), back);
+
+    // The sine's smooth edge: somewhere a 2 x 2 block of device pixels holds two colours.
+    int mixedBlocks = 0;
+    for (int y = 0; y + 1 < shown.height(); y += 2) {
+        for (int bx = 0; bx + 1 < shown.width(); bx += 2) {
+            const QRgb c = shown.pixel(bx, y);
+            if (qBlue(c) > 200 && qRed(c) < 40) continue;  // the plain background
+            if (shown.pixel(bx + 1, y) != c || shown.pixel(bx, y + 1) != c) ++mixedBlocks;
+        }
+    }
+    QVERIFY2(mixedBlocks > frame.AreaWidth / 2, qPrintable(QString::number(mixedBlocks)));
 }
 
 int main(int argc, char* argv[]) {

@@ -215,13 +215,17 @@ void TestSharingWindow::lessonRoundTrip() {
     form.DrawBtnClick();  // the start formula
     f.find<QCheckBox>("IsClearBtn")->click();  // add the next curves
     for (const char* typed : {"س^2-2", "1\\س"}) {
+        // The last curve in the standard arithmetic, the others in the first version's.
+        if (QString::fromUtf8(typed) == QStringLiteral("1\\س")) trigger(f, "LegacyArithmeticM");
         edit->setText(QString::fromUtf8(typed));
         form.DrawBtnClick();
     }
     QCOMPARE(form.session().curves().size(), std::size_t(3));
     const auto curves = form.session().curves();
+    QCOMPARE(curves[0].arithmetic, formula::Arithmetic::Legacy);
+    QCOMPARE(curves[2].arithmetic, formula::Arithmetic::Standard);
     const plotting::GraphFrame frame = form.session().frame();
-    const QImage picture = form.session().picture();
+    const QImage picture = drawing::windowCanvas(f).copy();
 
     f.dialogs.saveAnswers.push_back(f.path(QStringLiteral("three.zulvano")));
     trigger(f, "SaveLessonM");
@@ -237,11 +241,12 @@ void TestSharingWindow::lessonRoundTrip() {
     for (std::size_t i = 0; i < curves.size(); ++i) {
         QCOMPARE(other.session().curves()[i].typed, curves[i].typed);
         QCOMPARE(other.session().curves()[i].line, curves[i].line);
+        QCOMPARE(other.session().curves()[i].arithmetic, curves[i].arithmetic);
     }
     QCOMPARE(other.session().frame().OriginX, frame.OriginX);
     QCOMPARE(other.session().frame().UnitX, frame.UnitX);
     QCOMPARE(other.session().frame().LineColor, frame.LineColor);
-    QCOMPARE(other.session().picture(), picture);
+    QCOMPARE(drawing::windowCanvas(g), picture);
 }
 
 QTEST_MAIN(TestSharingWindow)
