@@ -412,6 +412,21 @@ void TestDrawingSession::revealShowsTheCurveColumnByColumn() {
     fresh.session.zoom(QPoint(150, 100), plotting::kZoomStep, plotting::kZoomStep);
     fresh.draw("س^2");
     QCOMPARE(zoomed.sceneImage(), fresh.sceneImage());
+
+    // So does a resize: the curve whole, at the new size.
+    Session resized;
+    resized.session.speedBox().setValue(190);
+    resized.host.onInput = [&] {
+        if (resized.host.inputs == 9) resized.session.resizeArea(kSmaller, true);
+    };
+    QVERIFY(resized.draw("س^2").drawn);
+    QCOMPARE(resized.host.inputs, 9);
+    QCOMPARE(resized.host.scenes.back(), false);
+    Session smaller;
+    smaller.session.resizeArea(kSmaller, false);
+    smaller.draw("س^2");
+    QCOMPARE(resized.session.frame().AreaWidth, kSmaller.width());
+    QCOMPARE(resized.sceneImage(), smaller.sceneImage());
 }
 
 // The stop button's click ends the reveal at its next column; the part shown stays until
