@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "formula/checker.h"
+#include "formula/compiled_formula.h"
 #include "formula/notation.h"
 #include "plotting/column_values.h"
 #include "plotting/drawing_area.h"
@@ -190,6 +191,17 @@ void DrawingSession::traceLastCurve(DrawReport& report) {
 void DrawingSession::revealLastCurve(DrawReport& report) {
     surfacesCurrent_ = false;
     const std::size_t index = curves_.size() - 1;
+    const Curve& curve = curves_[index];
+    if (curve.arithmetic == formula::Arithmetic::Legacy) {
+        // The first version's arithmetic shows a box for a division by zero as it works a
+        // column out: its columns are worked out once here, with their boxes, as its tracer
+        // would have.
+        formula::CompiledFormula prepared(curve.coded);
+        const unsigned passes = curve.mirror ? 2 : 1;
+        for (unsigned pass = 1; pass <= passes; ++pass) {
+            for (int x = 0; x <= frame_.AreaWidth; ++x) LegacyValue(prepared, x, frame_, reporter_);
+        }
+    }
     const std::shared_ptr<const SampledCurve> lines = sampled(index);
     TraceSummary summary = lines ? lines->summary : TraceSummary{};
     const std::chrono::microseconds pause = PauseForSpeed(options_.DrawSpeed);

@@ -165,6 +165,7 @@ private slots:
     void firstVersionPictureMovesTheFrameAlone();
     void whichPictureTheAreaShows_data();
     void whichPictureTheAreaShows();
+    void firstVersionBoxesInTheScene();
     void hiddenRemovedAndRecolouredCurves();
     void thickLinesAndThinFrame();
 
@@ -682,6 +683,23 @@ void TestDrawingSession::whichPictureTheAreaShows() {
         if (curve.visible) expected.draw("س^2", false);
     }
     QCOMPARE(s.pictureArea(), expected.pictureArea());
+}
+
+// A curve of the first version's arithmetic drawn into the scene shows its boxes as its
+// tracer would: one for each division by zero it meets.
+void TestDrawingSession::firstVersionBoxesInTheScene() {
+    Session traced(kArea, formula::Arithmetic::Legacy);
+    const DrawReport alone = traced.draw("1\\س");
+    QCOMPARE(traced.session.areaPicture(), plotting::AreaPicture::FirstVersion);
+    QVERIFY(!alone.findings.empty());
+
+    Session s;
+    s.draw("س^2");
+    s.session.setArithmetic(formula::Arithmetic::Legacy);
+    const DrawReport report = s.draw("1\\س", false);
+    QVERIFY(report.drawn);
+    QCOMPARE(s.session.areaPicture(), plotting::AreaPicture::Scene);
+    QCOMPARE(report.findings, alone.findings);
 }
 
 // Hiding, removing and recolouring a curve of the list shows the scene again as the list
